@@ -1,0 +1,185 @@
+// Front end: the program, its input, the command dialects, settings and output.
+#ifndef QUILLRAND_FRONTEND_H
+#define QUILLRAND_FRONTEND_H
+
+#include "board/board.h"
+
+// ---- section: lead ----
+
+// Protocol flags.
+extern int UciMode;
+extern int FritzMode;
+extern int ForceMode;
+extern int PostMode;
+extern int PonderEnabled;
+extern int UciPonder;
+
+// Search limits written by the front end (times in centiseconds).
+extern int DepthLimit;
+extern int FixedMoveTime;
+
+// added by eval-main: halves of the Aggressivity and Cowardice settings
+// (0-150, default 50), percentages the king shelter applies to the king of the
+// side the engine plays against and to its own king.
+extern int AggressivityFactor;
+extern int CowardiceFactor;
+
+// Move text: "e2e4", "e7e8q", "0000". Buffers need 6 characters.
+extern const char PromotionLetters[8];
+char *MoveToText(char *buffer, Move m);
+char *MoveToString(char *buffer, Move m);
+
+// Builds every start-up table in the order the subsystems need them and sets
+// up the initial position; main, the tools and the tests start with it.
+void InitializeTables();
+
+// Ends the program; frees the tables and closes the files first.
+[[noreturn]] void ExitProgram(int status);
+
+// ---- section: input, tokenizer, settings file, move text (helper fe-input) ----
+
+// -- Standard input --
+// Unread standard input, NUL-terminated; every reader takes whole lines from
+// its front. Room for a "position ... moves ..." line of a very long game: a
+// line of up to INPUT_BUFFER_SIZE - 2 characters arrives whole, a longer one
+// is dropped whole and the line after it is read normally.
+const int INPUT_BUFFER_SIZE = 65536;
+const int READ_CHUNK_SIZE = 4096;
+extern char InputBuffer[INPUT_BUFFER_SIZE];
+extern char ReadChunk[READ_CHUNK_SIZE];
+// 1 while the rest of an over-long line is being thrown away.
+extern int InputDiscarding;
+// Settled by the first InputAvailable call that has to look at the descriptor.
+extern int InputProbed;
+extern int InputHandle;
+extern int InputIsPipe;
+
+// Appends what one read of standard input brings and returns 1. At the end of
+// input a last line without newline is completed first; after that the
+// program ends through ExitProgram(0).
+int ReadInput();
+// Takes the first complete line of InputBuffer into line (size bytes): the
+// newline dropped, its first carriage return made a blank; a line that does
+// not fit is consumed and reads as the empty text. 0 when no line is complete.
+int TakeInputLine(char *line, int size);
+// Waits for the next complete line and takes it; 1, or -1 should the end of
+// input ever reach it (ReadInput ends the program there).
+int ReadInputLine(char *line, int size);
+// Non-zero when a line is buffered or a read would not wait; never blocks.
+int InputAvailable();
+
+// -- Keyword matching and tokenizer --
+const int TOKEN_COUNT = 2048;
+const int LONG_TOKEN_COUNT = 64;   // tokens 0-63: keywords, numbers, names
+const int LONG_TOKEN_SIZE = 512;
+const int SHORT_TOKEN_SIZE = 16;   // tokens 64-2047: the tails of move lists
+extern char *Tokens[TOKEN_COUNT];
+extern int TokenOffsets[TOKEN_COUNT];
+void AllocTokens();
+void FreeTokens();
+// 1 when the shorter of keyword and text (leading blanks skipped) starts the
+// other, letters compared without case.
+int MatchKeyword(const char *keyword, const char *text);
+// Cuts text at any of the separators into Tokens; the token count (at least 1).
+int SplitLine(const char *text, const char *separators);
+// atoi, saturating at the int range, so that both programs read alike.
+int TextToInt(const char *text);
+
+// -- Settings file --
+extern const char SETTINGS_FILE_NAME[];
+const int TB_PATH_SIZE = 1024;
+const int DEFAULT_EGTB_HASH_SIZE = 0x100000;
+const int DEFAULT_PERSONALITY = 100;
+const int MAX_PERSONALITY = 300;
+const int DEFAULT_RESIGN_VALUE = 800;
+const int DEFAULT_RESIGN_TIMES = 3;
+const int DEFAULT_BOOK_LEARNING_BOUND = 400;
+const int DEFAULT_VARIETY_OF_PLAY = 10;
+extern const char DEFAULT_TB_PATH[];
+extern char tb_path[TB_PATH_SIZE];
+extern int EGTBHashSize;
+extern int ResignValue;
+extern int ResignTimes;
+extern int Aggressivity;   // AggressivityFactor is declared above
+extern int Cowardice;      // CowardiceFactor is declared above
+extern int Tropism;
+extern int TropismFactor;
+extern int VarietyOfPlay;
+extern int BookLearningBound;
+extern int BookLearningMode; // 0 kill, 1 discover
+extern int UseBookLearning;
+extern int UseBookWeights;
+extern int UseLearning;
+extern int UseLearningData;
+extern int LogLearningIntoFile;
+extern int Pondering;
+extern int UseEGTB;
+// The built-in values of the settings the settings file may change (table
+// sizes, personality, resigning, book); start-up sets them before reading it.
+void SetDefaultSettings();
+void ReadIniFile();
+void SetTablebasePath(const char *list);
+
+// -- Move text --
+// Moving piece letter and the four square characters ("Ng1f3"), "-" for no move.
+char *MoveToStringWithPiece(char *buffer, Move m);
+// 1 when text starts with file, rank, file, rank (files in either case).
+int IsMoveText(const char *text);
+// The move with the pieces that stand on the two squares; 0 when a square is
+// off the board. Legality is the caller's test.
+Move ParseMove(char fromFile, char fromRank, char toFile, char toRank, char promotion);
+Move ParseMoveText(const char *text);
+
+// ---- section: search output and search-time input (helper search-driver) ----
+
+// -- Search limits (centiseconds), written by the commands, read by think --
+extern int OwnTime;          // engine's clock; NO_CLOCK, or INFINITE_TIME for "go infinite"
+extern int OpponentTime;
+extern int OwnIncrement;
+extern int BaseTime;         // base time of the control
+extern int MovesPerControl;  // 0 = the whole game
+extern int NodeLimit;        // 0 = none
+const int MAX_SEARCH_MOVES = 512;
+extern Move SearchMoves[MAX_SEARCH_MOVES];
+extern int SearchMovesCount; // 0 = every root move
+const int DEFAULT_BASE_TIME = 1000;
+// Settings and UCI options the search reads.
+extern int MultiPV;          // principal variations searched and reported, 1-1024
+extern int OwnBook;          // the search may play book moves
+
+// -- Search output lines --
+// Node count of the last PrintInfo line.
+extern int64_t LastInfoNodes;
+const int INFO_NODE_STEP = 30000;       // unforced info lines at most this often
+const int MULTIPV_QUIET_NODES = 50000;  // no multipv block while Nodes is below this
+const int THINKING_QUIET_NODES = 100000;
+const int STATUS_QUIET_NODES = 200000;
+const int STATUS_NODE_STEP = 100000;    // nodes between UCI status lines
+const int PV_WALK_LIMIT = 20;           // moves of a printed variation
+void PrintInfo(int forced, int boundType, int withPv);
+void PrintPV(int line);
+void PrintUciStatus();
+void PrintMultiPvInfo(int line, int boundType);
+void PrintThinking(int forced);
+// The thinking line whatever PostMode says ("%d %d %d %d" and the variation).
+void PrintThinkingLine();
+// Score of a thinking line: mate scores shown as +-(|s| + 67).
+int ThinkingScore(int score);
+void PrintBoard();
+
+// -- Search-time input --
+const int POLL_LINE_SIZE = 4608;
+extern char PollLine[POLL_LINE_SIZE];
+extern int UndoRequested;    // "undo" during an analysis search
+extern int ExitRequested;    // "exit" during an analysis search
+// "stop" or "?" arrived: a UCI search that ended by itself while infinite or
+// pondering waits for this before it answers.
+extern int StopReceived;
+// Handles the lines waiting on standard input; never blocks.
+void CheckInput();
+// The saved legal move with m's squares and promotion, or 0.
+Move MatchSavedMove(Move m);
+
+// ---- end of sections ----
+
+#endif

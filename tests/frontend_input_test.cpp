@@ -1,0 +1,253 @@
+// Standard input framing: lines are fed through a pipe put in place of
+// descriptor 0, the way a chess interface writes them.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "frontend/frontend.h"
+
+namespace {
+
+class FrontendInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedStdin_ = dup(STDIN_FILENO);
+    ASSERT_GE(savedStdin_, 0);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_GE(dup2(ends[0], STDIN_FILENO), 0);
+    close(ends[0]);
+    writeEnd_ = ends[1];
+    InputBuffer[0] = 0;
+    InputDiscarding = 0;
+  }
+
+  void TearDown() override {
+    CloseInput();
+    dup2(savedStdin_, STDIN_FILENO);
+    close(savedStdin_);
+    InputBuffer[0] = 0;
+    InputDiscarding = 0;
+  }
+
+  void Send(const std::string &text) {
+    size_t done = 0;
+    while (done < text.size()) {
+      ssize_t n = write(writeEnd_, text.data() + done, text.size() - done);
+      ASSERT_GT(n, 0);
+      done += size_t(n);
+    }
+  }
+
+  void CloseInput() {
+    if (writeEnd_ >= 0) close(writeEnd_);
+    writeEnd_ = -1;
+  }
+
+  // The next line as every reader takes it.
+  std::string NextLine(int size = INPUT_BUFFER_SIZE) {
+    std::vector<char> line(size_t(size) + 1, 'X');
+    EXPECT_EQ(ReadInputLine(line.data(), size), 1);
+    return std::string(line.data());
+  }
+
+  int writeEnd_ = -1;
+  int savedStdin_ = -1;
+};
+
+TEST_F(FrontendInputTest, SeveralCommandsInOneWriteAreTakenInOrder) {
+  Send("uci\nisready\nucinewgame\n");
+  EXPECT_EQ(NextLine(), "uci");
+  EXPECT_EQ(NextLine(), "isready");
+  EXPECT_EQ(NextLine(), "ucinewgame");
+  EXPECT_STREQ(InputBuffer, "");
+  EXPECT_EQ(InputAvailable(), 0);
+}
+
+TEST_F(FrontendInputTest, LineSplitAcrossWritesIsHandedOverOnceWhole) {
+  char line[64];
+  Send("posi");
+  ASSERT_EQ(ReadInput(), 1);
+  EXPECT_EQ(TakeInputLine(line, sizeof line), 0);
+  EXPECT_STREQ(InputBuffer, "posi");
+  Send("tion start");
+  ASSERT_EQ(ReadInput(), 1);
+  Send("pos\ngo");
+  EXPECT_EQ(NextLine(), "position startpos");
+  EXPECT_EQ(TakeInputLine(line, sizeof line), 0);
+  EXPECT_STREQ(InputBuffer, "go");
+  Send(" depth 3\n");
+  EXPECT_EQ(NextLine(), "go depth 3");
+}
+
+TEST_F(FrontendInputTest, OnlyTheFirstCarriageReturnOfALineBecomesABlank) {
+  Send("go\r\nstop\r\na\rb\rc\n\r\n");
+  EXPECT_EQ(NextLine(), "go ");
+  EXPECT_EQ(NextLine(), "stop ");
+  EXPECT_EQ(NextLine(), "a b\rc");
+  EXPECT_EQ(NextLine(), " ");
+}
+
+TEST_F(FrontendInputTest, NulBytesInTheInputAreDropped) {
+  Send(std::string("is\0ready\n\0quit\n", 15));
+  EXPECT_EQ(NextLine(), "isready");
+  EXPECT_EQ(NextLine(), "quit");
+}
+
+// A very long game arrives as one "position ... moves ..." line.
+TEST_F(FrontendInputTest, TenKilobytePositionLineArrivesWhole) {
+  const char *cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  std::string position = "position startpos moves";
+  for (int i = 0; position.size() < 12000; i++) position += std::string(" ") + cycle[i % 4];
+  std::thread writer([&] {
+    for (size_t at = 0; at < position.size(); at += 1000) Send(position.substr(at, 1000));
+    Send("\r\nisready\n");
+  });
+  std::string first = NextLine();
+  writer.join();
+  EXPECT_EQ(first, position + " ");
+  EXPECT_EQ(NextLine(), "isready");
+}
+
+// The longest line that fits arrives whole; one character more and the line
+// is dropped whole, and the line after it is read normally.
+TEST_F(FrontendInputTest, OverlongLinesAreDroppedWholeAndTheNextLineIsRead) {
+  const size_t longest = size_t(INPUT_BUFFER_SIZE) - 2;
+  const std::string fits(longest, 'a');
+  const std::string tooLong(longest + 1, 'b');
+  const std::string huge(200000, 'c');
+  std::thread writer([&] {
+    Send(fits + "\n" + tooLong + "\nisready\n" + huge + "\nstop\n");
+    Send(huge);
+    Send("\nquit\n");
+  });
+  EXPECT_EQ(NextLine(), fits);
+  EXPECT_EQ(NextLine(), "isready");
+  EXPECT_EQ(NextLine(), "stop");
+  EXPECT_EQ(NextLine(), "quit");
+  writer.join();
+  EXPECT_EQ(InputDiscarding, 0);
+  EXPECT_STREQ(InputBuffer, "");
+}
+
+// A line longer than the caller's buffer is consumed and reads as empty.
+TEST_F(FrontendInputTest, LineLongerThanTheCallersBufferReadsAsEmpty) {
+  Send("0123456789\n0123456\nok\n");
+  EXPECT_EQ(NextLine(8), "");
+  EXPECT_EQ(NextLine(8), "0123456");
+  EXPECT_EQ(NextLine(8), "ok");
+}
+
+TEST_F(FrontendInputTest, InputAvailableNeverWaits) {
+  EXPECT_EQ(InputAvailable(), 0);
+  Send("st");
+  EXPECT_NE(InputAvailable(), 0); // a read would not wait
+  ASSERT_EQ(ReadInput(), 1);
+  EXPECT_EQ(InputAvailable(), 0); // only a partial line is buffered
+  Send("op\n");
+  EXPECT_NE(InputAvailable(), 0);
+  ASSERT_EQ(ReadInput(), 1);
+  EXPECT_EQ(InputAvailable(), 1);
+  EXPECT_EQ(NextLine(), "stop");
+  EXPECT_EQ(InputAvailable(), 0);
+  EXPECT_EQ(InputIsPipe, 1);
+}
+
+TEST_F(FrontendInputTest, BufferedLineAnswersBeforeTheInputIsProbed) {
+  InputProbed = 0;
+  strcpy(InputBuffer, "stop\n");
+  EXPECT_EQ(InputAvailable(), 1);
+  EXPECT_EQ(InputProbed, 0);
+  EXPECT_EQ(NextLine(), "stop");
+  EXPECT_EQ(InputAvailable(), 0);
+  EXPECT_EQ(InputProbed, 1);
+}
+
+TEST_F(FrontendInputTest, HungUpInputCountsAsAvailable) {
+  CloseInput();
+  EXPECT_EQ(InputAvailable(), 1);
+}
+
+void IgnoreSignal(int) {}
+
+TEST_F(FrontendInputTest, InterruptedReadIsRepeated) {
+  struct sigaction action = {};
+  struct sigaction previous = {};
+  action.sa_handler = IgnoreSignal;
+  action.sa_flags = 0; // no automatic restart: the read itself sees EINTR
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+  pthread_t reader = pthread_self();
+  std::thread writer([&] {
+    usleep(50000);
+    pthread_kill(reader, SIGUSR1);
+    usleep(50000);
+    Send("isready\n");
+  });
+  EXPECT_EQ(NextLine(), "isready");
+  writer.join();
+  sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// Standard input of a child process made from a file: its end is the end of input.
+void InputFromFile(const std::string &text) {
+  char name[] = "/tmp/quillrand-input-XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0 || write(fd, text.data(), text.size()) != ssize_t(text.size())) _exit(6);
+  unlink(name);
+  lseek(fd, 0, SEEK_SET);
+  dup2(fd, STDIN_FILENO);
+  close(fd);
+  InputBuffer[0] = 0;
+}
+
+// The end of input ends the program with status 0; a last line without
+// newline is handed over once first. Each case runs in a child process.
+TEST_F(FrontendInputTest, EndOfInputEndsTheProgramAfterTheLastLine) {
+  EXPECT_EXIT(
+      {
+        InputFromFile("uci\nquit");
+        char line[64];
+        if (ReadInputLine(line, sizeof line) != 1 || strcmp(line, "uci") != 0) _exit(3);
+        if (ReadInputLine(line, sizeof line) != 1 || strcmp(line, "quit") != 0) _exit(4);
+        ReadInputLine(line, sizeof line);
+        _exit(5);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        InputFromFile("");
+        ReadInput();
+        _exit(5);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        InputFromFile("");
+        strcpy(InputBuffer, "isready\nsto");
+        char line[64];
+        if (ReadInput() != 1) _exit(3);
+        if (ReadInputLine(line, sizeof line) != 1 || strcmp(line, "isready") != 0) _exit(4);
+        if (ReadInputLine(line, sizeof line) != 1 || strcmp(line, "sto") != 0) _exit(5);
+        ReadInput();
+        _exit(6);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        InputFromFile(std::string(INPUT_BUFFER_SIZE + 100, 'x'));
+        char line[64];
+        ReadInputLine(line, sizeof line);
+        _exit(5);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
