@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The 64-bit, parallel and 32-bit programs must give the same answers.
 set -euo pipefail
-dir=${1:-build}
+dir=${1:-build}/tools
 passed=0
 failed=0
 # Where the kernel cannot run 32-bit programs, run them under user-mode emulation.

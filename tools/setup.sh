@@ -12,8 +12,6 @@ dpkg -s g++-multilib >/dev/null 2>&1 || need+=(g++-multilib)
 if [ "${QR_WITH_REFERENCES:-0}" = 1 ]; then
   command -v stockfish >/dev/null 2>&1 || [ -x /usr/games/stockfish ] || need+=(stockfish)
   command -v polyglot >/dev/null 2>&1 || [ -x /usr/games/polyglot ] || need+=(polyglot)
-fi
-if [ "${QR_WITH_REFERENCES:-0}" = 1 ]; then
   # The 32-bit program is checked under emulation where the kernel cannot run it.
   command -v qemu-i386 >/dev/null 2>&1 || need+=(qemu-user)
 fi
@@ -26,4 +24,5 @@ fi
 dir=${1:-build}
 shift || true
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+# QR_TARGET builds one target only (the sanitizer run needs just the tests).
+cmake --build "$dir" -j"$(nproc)" ${QR_TARGET:+--target "$QR_TARGET"}

@@ -8,9 +8,9 @@ export QR_WITH_REFERENCES=1
 PATH=$PATH:/usr/games
 
 tools/setup.sh build
-build/quillrand_tests --gtest_brief=1
+build/quillrand_tests --gtest_brief=1 </dev/null
 
-tools/setup.sh build-sanitize -DQR_SANITIZE=ON
-build-sanitize/quillrand_tests --gtest_brief=1
+QR_TARGET=quillrand_tests tools/setup.sh build-sanitize -DQR_SANITIZE=ON
+build-sanitize/quillrand_tests --gtest_brief=1 </dev/null
 
 tools/programs-agree.sh build
