@@ -34,7 +34,7 @@ UndoRecord GameHistory[GAME_HISTORY_SIZE];
 MoveEntry MoveList[MOVE_LIST_SIZE];
 int MoveListTop;
 
-const int PieceValue[8] = {0, 0, 300, 100, 0, 500, 300, 900};
+const int PieceValue[8] = {0, 10000, 300, 100, 0, 500, 300, 900};
 const int PieceMaterialValue[8] = {0, 0, 3, 0, 0, 5, 3, 9};
 const int MaterialWeight[8][2] = {
     {0, 0}, {0, 0}, {KNIGHT_WEIGHT[0], KNIGHT_WEIGHT[1]}, {PAWN_WEIGHT[0], PAWN_WEIGHT[1]},

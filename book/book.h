@@ -24,4 +24,10 @@ void UpdateLearning();
 void FindLearnRecord(int nhash1, int nhash2, int *depth, int *evaluation, int *move,
                      int *offset);
 
+// added by fe-commands: the files start-up opens and the exit closes. No book
+// reader or learning file exists yet: these do nothing.
+void CloseBook();
+void OpenLearnFile(const char *path);
+void CloseLearnFile();
+
 #endif

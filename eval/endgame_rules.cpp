@@ -33,7 +33,7 @@ static int RookVsPawnsOf(int side, int *score) {
     else term = PieceCount[2 * PAWN + side] * (free > 0 ? RookVsPawnsPerPawn : RookVsPawnsStoppedPerPawn);
   } else if (holding == 1) {
     if (seen == 1) return AnswerDraw(score);
-    const int q = side == WHITE ? LowestBit(pawns) : HighestBit(pawns);
+    const int q = RearPawn(side);
     const int rank = side == WHITE ? RankOf(q) : 7 - RankOf(q);
     int v = RookVsPawnsBase - seen * RookVsPawnsCountWeight / 256 - rank * RookVsPawnsRankWeight / 256;
     const int fileGap = FileOf(q) - FileOf(KingSquare[side]);

@@ -209,8 +209,9 @@ QR_WEIGHT(RookMinorVsTwoMinorsFactor, 3190);
 #undef QR_WEIGHT
 #undef QR_WEIGHT_TABLE
 
-// The imbalance corrections, [white Q 0-1][R][B][N][black Q 0-1][R][B][N]
-// (pawn counts 0-8 after each side's pieces in ImbalancePawnTable). A positive
+// The pawn-aware imbalance tables, [white Q 0-1][R][B][N][black Q 0-1][R][B][N]
+// (pawn counts 0-8 after each side's pieces in ImbalancePawnTable); nothing but
+// the fixed corrections below fills them. A positive
 // ImbalanceTable or ImbalancePawnTable value favours Black; Gain and Loss are
 // per pawn of (white pawns - black pawns), Gain when White has at least as many.
 typedef int32_t ImbalanceGrid[2][3][3][3][2][3][3][3];
@@ -566,6 +567,11 @@ int RookVsPawns(int *score);
 int QueenVsSeventhPawn(int *score);
 void WrongBishop(int side);  // may set CannotWin[side]
 int EndgameMaterial(int rookTerm);  // material, phases, ENDING, AllPawns and bonuses
+// The most advanced and the rearmost pawn of a colour that has pawns; between
+// pawns on one rank the lower file wins for both colours, so that the
+// colour-mirrored board picks the mirrored pawn.
+int FrontPawn(int colour);
+int RearPawn(int colour);
 
 // ---- end of sections ----
 

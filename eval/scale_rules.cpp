@@ -16,7 +16,18 @@ static uint64_t PawnsOf(int colour) { return PieceBitBoards[2 * PAWN + colour]; 
 
 static bool KingInFront(int king, int pawnColour, int pawn) { return PassedPawnMask[pawnColour][pawn] >> king & 1; }
 
-static int MostAdvanced(int colour) { return colour == WHITE ? HighestBit(PawnsOf(colour)) : LowestBit(PawnsOf(colour)); }
+// The lowest pawn of the rank of the given pawn.
+static int FirstOnRank(int colour, int pawn) { return LowestBit(PawnsOf(colour) & (uint64_t(0xFF) << (pawn & 56))); }
+
+int FrontPawn(int colour) {
+  const uint64_t pawns = PawnsOf(colour);
+  return colour == WHITE ? FirstOnRank(WHITE, HighestBit(pawns)) : LowestBit(pawns);
+}
+
+int RearPawn(int colour) {
+  const uint64_t pawns = PawnsOf(colour);
+  return colour == WHITE ? LowestBit(pawns) : FirstOnRank(BLACK, HighestBit(pawns));
+}
 
 // The side with exactly two pawns, or -1.
 static int SideWithTwoPawns() {
@@ -38,8 +49,7 @@ static int ThreePawnRules(int s) {
   if (a < 0 || LastPawnEntry.PassedVector[WHITE] || LastPawnEntry.PassedVector[BLACK]) return s;
   if (PieceMaterial[WHITE] != PieceMaterial[BLACK]) return s;
   const int d = ChangeSide(a), defenderKing = KingSquare[d];
-  const uint64_t pawns = PawnsOf(a);
-  const int front = MostAdvanced(a), rear = a == WHITE ? LowestBit(pawns) : HighestBit(pawns);
+  const int front = FrontPawn(a), rear = RearPawn(a);
   if (WhiteHasOneSort()) {
     if (PieceMaterial[WHITE] > 0 && PieceMaterial[WHITE] < 10 && KingInFront(defenderKing, a, front) &&
         KingInFront(defenderKing, a, rear))

@@ -180,6 +180,73 @@ void CheckInput();
 // The saved legal move with m's squares and promotion, or 0.
 Move MatchSavedMove(Move m);
 
+// ---- section: commands, start-up, UCI (helper fe-commands) ----
+
+// -- Start-up, main loop, exit --
+// The line ProcessCommand interprets; as long as the longest line the input
+// reader hands over.
+extern char CommandLine[INPUT_BUFFER_SIZE];
+extern const char BANNER[];
+extern const char DEFAULT_BOOK_FILE[];
+extern const char LEARN_FILE_NAME[];
+extern int UciDebug;          // UCI "debug on/off"
+// The whole start-up: defaults, banner, tables, settings file, hash tables,
+// book, settings report, learning file, tablebases, new game.
+void StartUp();
+// The table builders of start-up; readWeights also loads "values.txt".
+void BuildStartupTables(int readWeights);
+void PrintSettingsReport();
+// Registers the tablebases of tb_path when UseEGTB is on and reports them.
+void RegisterTablebases();
+// Calendar seconds, the seed of the random generator.
+int64_t CurrentTime();
+// One line of standard input after the other into ProcessCommand; never returns.
+[[noreturn]] void CommandLoop();
+
+// -- Command interpreter --
+// Interprets CommandLine: console, xboard and UCI commands in one chain.
+void ProcessCommand();
+// The keyword of the chain entry CommandLine reaches ("move" for a typed
+// move), nullptr when none; runs nothing.
+const char *MatchingCommand();
+// value x factor, saturated to the int range (times given in seconds or minutes).
+int ScaleTimeValue(int value, int factor);
+// 1 while the game record may grow by another move.
+int GameHasRoom();
+// Entries of the chain kept in their own files; count is the token count.
+void CommandMove();
+void CommandHelp();
+void CommandReset();
+void CommandLevel(int count);
+void CommandMoves();
+void CommandLoadFen();
+void CommandPerft(int count);
+void CommandRemove();
+void CommandEvaluate();
+void CommandXboard();
+void CommandCastlingFlags();
+void CommandDemo();
+const int HELP_PAUSE_LINE_SIZE = 512;
+const int MAX_DEPTH_LIMIT = 998;  // DepthLimit when none is given
+// The limits of one UCI "go" before its arguments are read: no clock, no
+// increment, no depth, node or move-time limit.
+void ClearSearchLimits();
+
+// -- UCI --
+// Announced ranges of the spin options.
+const int MIN_HASH_OPTION = 0;
+const int MAX_HASH_OPTION = 1024;
+const int MIN_TB_CACHE_OPTION = 1;
+const int MAX_TB_CACHE_OPTION = 128;
+const int MIN_MULTIPV = 1;
+const int MAX_MULTIPV = 1024;
+void UciIdentify();      // "uci"
+void UciSetOption(int count);  // "setoption" with count tokens
+void UciPosition(int count);   // "position"
+void UciGo(int count);   // "go" with count tokens
+void UciPonderHit();     // "ponderhit" while no search runs
+void UciNewGame();       // "ucinewgame"
+
 // ---- end of sections ----
 
 #endif

@@ -1,13 +1,13 @@
-#include <cstdio>
-#include <unistd.h>
+// The program: start-up, then one command line after the other.
+#include <csignal>
 
 #include "frontend/frontend.h"
 
 int main() {
-  InitializeTables();
-  // Until the command interpreter exists the program only drains its input.
-  char buffer[4096];
-  while (read(0, buffer, sizeof buffer) > 0) {
-  }
-  ExitProgram(0);
+  // xboard interrupts the engine after each move, and a closed interface
+  // must end the program through the end of its input, not a signal.
+  signal(SIGINT, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+  StartUp();
+  CommandLoop();
 }

@@ -1,3 +1,4 @@
+#include "frontend/frontend.h"
 #include "search/search.h"
 
 int LastScore = 0;
@@ -28,4 +29,20 @@ void ResetLearnedSearchState() {
   LastScore = 0;
   LastScoreSide = 0;
   SearchCount = 0;
+}
+
+int ResignationDue() {
+  // Walk back over the engine's own searches in this game line, newest first:
+  // each must have been made in the position now j engine moves back and
+  // have scored below the threshold.
+  int count = 0;
+  for (int j = 0;; j++) {
+    if (count >= ResignTimes) return 1;
+    int index = GameLength - 2 * j;
+    if (j >= SEARCH_HISTORY_SIZE || index < 0) return 0;
+    uint64_t key = j == 0 ? PositionKey : GameHistory[index].key;
+    int entry = SEARCH_HISTORY_SIZE - 1 - j;
+    if (SearchHistoryKeys[entry] != key || SearchHistoryScores[entry] >= -ResignValue) return 0;
+    count++;
+  }
 }

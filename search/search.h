@@ -232,6 +232,9 @@ extern int NewGameRequested; // "new" arrived during the search
 
 // Decides and plays one move with the limits in force.
 void think();
+const int NODE_LIMIT_POLLS = 8;         // polls within a node limit, at least
+// 1 when the search watches a clock: one was given, or a fixed move time.
+int SearchIsTimed();
 // NormalTime, MaxTime, PollInterval and DrawScore from the search limits.
 void SetTimeBudget();
 // 1 when the last ResignTimes own searches of this game line all scored
@@ -270,6 +273,11 @@ const int ROOT_NODES_START = 512;    // RootNodes of entry i start at 512 - i
 const int LAZY_WINDOW_MARGIN = 200;
 const int LAZY_WINDOW_STEP = 10;     // the lazy window widens by this per iteration
 const int LAZY_WINDOW_SHIFT_MAX = 150;
+const int ROOT_DEPTH_BONUS = 30;         // a root move searches 60 x iteration + this
+const int ROOT_CHECK_DEPTH_BONUS = 90;   // ... or + this when it checks; the root store's depth
+const int HISTORY_CLEAR_TIME = 70;       // up to this NormalTime a search starts with no history
+const int ROOT_CURRMOVE_NODES = 200000;  // UCI current-move lines only after this many nodes
+const int FIRST_POLLED_ITERATION = 4;    // from this iteration on its first node polls
 
 // Searches the position for one move; 0 with the move in MoveList entry 0 and
 // its score in RootScores[0], 1 when the side to move has no legal move.
@@ -282,12 +290,20 @@ void SetLazyWindow(int iteration);
 int PrepareRoot();
 // search() with the window clamped to the open bounds; alpha when it is empty.
 int SearchWindow(int alpha, int beta, int depth);
+// Steps shared by the two root drivers.
+void BeginRootSearch(int depthLimit);   // counters and root state of a new search
+void WaitWhilePondering();              // until a ponder hit or the end of pondering
+void ExchangeRootEntries(int a, int b); // moves with their parallel data
+void SortRootByNodes(int from);         // entries from..MoveListTop-1, most nodes first
+int RootNodesSince(int64_t before);     // Nodes - before, saturated
+int MakeRootMove(int k, int iteration); // makes root entry k, answers its depth
 
 // Quiescence search: fail-soft score for the side to move at Ply, q in ONE_PLY units.
 extern const int QuiesceMargins[4];
 const int QUIESCE_CHECKS_FLOOR = -120;  // below this no quiet checks (but the king-room rule)
 const int QUIESCE_DEEP_Q = -240;        // q once the line is too long
-const int QUIESCE_PLY_CAP = 90;
+const int QUIESCE_PLY_BASE = 36;        // lines longer than 2 x Iteration + this, or
+const int QUIESCE_PLY_CAP = 90;         // than this, get QUIESCE_DEEP_Q
 int quiesce(int alpha, int beta, int q);
 // 1 when m can be played by the side to move here and does not leave its king
 // attacked; a table move read under a colliding key fails it.

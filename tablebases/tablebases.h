@@ -20,4 +20,13 @@ const int TB_MATE_BOUND = 32400;
 // the position; a missing or unreadable table answers 0.
 int ProbeTablebase(int side, int *score);
 
+// added by fe-commands: registration and the block cache as start-up, the UCI
+// options and the exit call them. No table reader exists yet: nothing is ever
+// registered, and the cache holds no memory.
+extern int TbDecodeBytes;                // bytes of decode tables, for the reports
+int InitTablebases(const char *list);    // largest men count registered, 0 for none
+void AllocTbCache();
+void ResizeTbCache(unsigned megabytes);  // EGTBHashSize := megabytes MB, then AllocTbCache
+void FreeTbCache();
+
 #endif

@@ -16,11 +16,17 @@ int Fl(int s) { return s & 7; }
 int Rk(int s) { return s >> 3; }
 bool Near(int a, int b) { return a != b && std::abs(Fl(a) - Fl(b)) <= 1 && std::abs(Rk(a) - Rk(b)) <= 1; }
 bool OnBoard(int f, int r) { return f >= 0 && f < 8 && r >= 0 && r < 8; }
-std::vector<int> Neighbours(int s) {
-  std::vector<int> out;
+// The squares next to s, as a small fixed list (no allocation in hot loops).
+struct Around {
+  int square[8], count = 0;
+  const int *begin() const { return square; }
+  const int *end() const { return square + count; }
+};
+Around Neighbours(int s) {
+  Around out;
   for (int df = -1; df <= 1; df++)
     for (int dr = -1; dr <= 1; dr++)
-      if ((df || dr) && OnBoard(Fl(s) + df, Rk(s) + dr)) out.push_back(s + df + 8 * dr);
+      if ((df || dr) && OnBoard(Fl(s) + df, Rk(s) + dr)) out.square[out.count++] = s + df + 8 * dr;
   return out;
 }
 // A white pawn on p attacks t.
@@ -408,6 +414,31 @@ TEST(EvalBitbases, PawnVsRookExamplesAndColourMirror) {
     checked++;
   }
   EXPECT_GT(checked, 5000);
+}
+
+// The table has no third-rank rows: after a single step from the second rank
+// nothing is shown, even where the fourth-rank row of another pawn says 1.
+TEST(EvalBitbases, PawnVsRookSingleStepFromSecondRankShowsNothing) {
+  int found = 0;
+  for (int r = 0; r < 64 && found < 20; r++)
+    for (int b = 0; b < 64 && found < 20; b++)
+      for (int w = 0; w < 64 && found < 20; w++) {
+        const int p = Sq("h2");
+        if (r == b || r == w || b == w || r == p || b == p || w == p || Near(w, b)) continue;
+        if (r == p + 8 || b == p + 8 || w == p + 8 || r == p + 16 || b == p + 16 || w == p + 16) continue;
+        if (ProbeRookPawnBitbase(r, b, p + 16, w) == 1 || ProbeRookPawnBitbase(r, b, p + 8, w) == 0) continue;
+        ClearBoard();
+        PutPiece(w, WHITE, KING);
+        PutPiece(b, BLACK, KING);
+        PutPiece(p, WHITE, PAWN);
+        PutPiece(r, BLACK, ROOK);
+        SideToMove = WHITE;
+        if (IsAttacked(WHITE, b)) continue;  // Black may not stand in check
+        if (Near(w, r) || PawnHits(p, r)) continue;  // the rook falls
+        EXPECT_EQ(WhitePawnVsRook(p, r), 2) << r << " " << b << " " << w;
+        found++;
+      }
+  EXPECT_EQ(found, 20);
 }
 
 TEST(EvalBitbases, GeneratorReproducesCommittedTables) {

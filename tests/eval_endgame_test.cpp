@@ -100,6 +100,14 @@ TEST_F(EvalEndgame, NotAnsweredCasesAndTheirTerms) {
   // Mate pattern, but White to move: only the side to move is examined.
   Run("k6R/8/K7/8/8/8/8/8 w - - 0 1", &score, &done);
   EXPECT_EQ(done, 0);
+  // A stalemate pattern, but Black's blocked pawn can still capture: no answer
+  // (a blocked pawn is not a pawn without moves).
+  for (const char *fen : {"k7/2K5/2N5/4p3/3PP3/8/8/8 b - - 0 1", "k7/2K5/2N5/8/3Pp3/8/8/8 b - - 0 1"}) {
+    Run(fen, &score, &done);
+    EXPECT_EQ(done, 0) << fen;
+    Run(MirrorFen(fen), &score, &done);
+    EXPECT_EQ(done, 0) << MirrorFen(fen);
+  }
   // Opposite bishops fortress, but the pawns' king attacks the bishop.
   Run("8/8/8/4b3/1p6/pK6/6k1/5B2 b - - 0 1", &score, &done);
   EXPECT_EQ(done, 0);
@@ -176,9 +184,67 @@ TEST_F(EvalEndgame, RookAgainstPawnsTerms) {
     Run(c.fen, &score, &done);
     EXPECT_EQ(done, 0) << c.fen;
     EXPECT_EQ(EndgameRookTerm, c.term) << c.fen;
+    EXPECT_EQ(EvalSymmetric, 0) << c.fen;  // the verdicts depend on the side to move
     Run(MirrorFen(c.fen), &score, &done);
     EXPECT_EQ(EndgameRookTerm, -c.term) << c.fen;
   }
+}
+
+// Random small endings: the answer on the colour-mirrored board is the same
+// from the side to move's view, and the endgame part of the returned term is
+// negated (the material term itself is the material table's business).
+TEST_F(EvalEndgame, ColourMirrorOfRandomEndings) {
+  const int kinds[] = {PAWN, PAWN, PAWN, KNIGHT, BISHOP, ROOK, QUEEN};
+  uint32_t seed = 2024;
+  auto next = [&](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+  int compared = 0, answered = 0;
+  for (int trial = 0; trial < 30000; trial++) {
+    struct Man {
+      int square, colour, kind;
+    } men[8];
+    int count = 0;
+    uint64_t used = 0;
+    auto place = [&](int colour, int kind) {
+      for (int tries = 0; tries < 20; tries++) {
+        const int s = kind == PAWN ? 8 + next(48) : next(64);
+        if (used >> s & 1) continue;
+        used |= uint64_t(1) << s;
+        men[count++] = {s, colour, kind};
+        return;
+      }
+    };
+    place(WHITE, KING);
+    place(BLACK, KING);
+    if (count != 2 || (KingAttacks[men[0].square] >> men[1].square & 1)) continue;
+    for (int i = 0, n = 1 + next(4); i < n; i++) place(next(2), kinds[next(7)]);
+    const int side = next(2);
+    for (int mirrored = 0; mirrored < 2; mirrored++) {
+      ClearBoard();
+      for (int i = 0; i < count; i++)
+        PutPiece(men[i].square ^ (mirrored ? 56 : 0), men[i].colour ^ mirrored, men[i].kind);
+      SideToMove = side ^ mirrored;
+      CastlingFlags = 0;
+      GameLength = 0;
+      if (mirrored == 0 && IsAttacked(SideToMove, KingSquare[ChangeSide(SideToMove)])) break;
+      if (PieceMaterial[WHITE] >= EndingBound && PieceMaterial[BLACK] >= EndingBound) break;
+      EvalSymmetric = 1;
+      MaterialScore = Material[BLACK] - Material[WHITE];
+      static int first[2];
+      int score = -32700, done;
+      const int r = EvaluateEndgame(&score, 32700, &done);
+      if (mirrored == 0) {
+        first[0] = done;
+        first[1] = done ? score : r - MaterialScore;
+        continue;
+      }
+      compared++;
+      answered += done;
+      ASSERT_EQ(done, first[0]) << "trial " << trial;
+      ASSERT_EQ(done ? score : MaterialScore - r, first[1]) << "trial " << trial;
+    }
+  }
+  EXPECT_GT(compared, 10000);
+  EXPECT_GT(answered, 100);
 }
 
 TEST_F(EvalEndgame, ScaleScoreTruncatesAndScalesEvalScale) {

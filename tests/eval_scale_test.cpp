@@ -78,6 +78,53 @@ TEST_F(EvalScale_, WorkedExamples) {
   }
 }
 
+// Random endings: the colour-mirrored board with the negated score scales
+// alike. Scores are multiples of 65536 so that no rule's rounding shows.
+TEST_F(EvalScale_, ColourMirrorOfRandomEndings) {
+  const int kinds[] = {PAWN, PAWN, PAWN, PAWN, KNIGHT, BISHOP, BISHOP, ROOK, QUEEN};
+  uint32_t seed = 77;
+  auto next = [&](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+  int compared = 0, scaled = 0;
+  for (int trial = 0; trial < 20000; trial++) {
+    int squares[10], colours[10], pieces[10], count = 0;
+    uint64_t used = 0;
+    auto place = [&](int colour, int kind) {
+      const int s = kind == PAWN ? 8 + next(48) : next(64);
+      if (used >> s & 1) return;
+      used |= uint64_t(1) << s;
+      squares[count] = s, colours[count] = colour, pieces[count++] = kind;
+    };
+    place(WHITE, KING);
+    place(BLACK, KING);
+    if (count != 2 || (KingAttacks[squares[0]] >> squares[1] & 1)) continue;
+    for (int i = 0, n = 1 + next(6); i < n; i++) place(next(2), kinds[next(9)]);
+    const int side = next(2), s = (next(2) ? 1 : -1) * (1 + next(100)) * 65536;
+    const int material = (next(21) - 10) * 65536;
+    int results[2];
+    for (int mirrored = 0; mirrored < 2; mirrored++) {
+      ClearBoard();
+      for (int i = 0; i < count; i++) PutPiece(squares[i] ^ (mirrored ? 56 : 0), colours[i] ^ mirrored, pieces[i]);
+      SideToMove = side ^ mirrored;
+      CastlingFlags = 0;
+      GameLength = 0;
+      AllPawns = PieceBitBoards[2 * PAWN + WHITE] | PieceBitBoards[2 * PAWN + BLACK];
+      int mg = 0, eg = 0;
+      EvaluatePawns(&mg, &eg);
+      CannotWin[WHITE] = CannotWin[BLACK] = 0;
+      MaterialScore = mirrored ? -material : material;
+      EvalScale = EVAL_SCALE_START;
+      OtherSideEval = 0;
+      EvalSymmetric = 1;
+      results[mirrored] = ApplyEndgameScaleRules(mirrored ? -s : s);
+    }
+    compared++;
+    scaled += results[0] != s;
+    ASSERT_EQ(results[1], -results[0]) << "trial " << trial;
+  }
+  EXPECT_GT(compared, 15000);
+  EXPECT_GT(scaled, 3000);
+}
+
 TEST_F(EvalScale_, CannotWinClampClearsTheOtherSideScore) {
   LoadFen("8/8/8/4k3/8/8/8/4K1n1 b - - 0 1");
   AllPawns = 0;

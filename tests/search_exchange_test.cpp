@@ -54,6 +54,12 @@ const ExchangeCase ExchangeCases[] = {
     {"rook to a square a bishop attacks", "4k3/6b1/8/8/R7/4P3/8/4K3 w - - 0 1", "a4", "d4", EMPTY, 0},
     {"black knight takes a pawn guarded twice", "4k3/8/2n5/8/3P4/2P1P3/8/4K3 b - - 0 1", "c6", "d4",
      EMPTY, 0},
+    // Of two equal attackers the lower square takes first: only then is the
+    // guard behind it uncovered (so the verdict is not colour-symmetric).
+    {"lower of two queens takes first, uncovering a rook", "Rq3q2/2P5/8/8/8/8/8/k3K3 w - - 0 1",
+     "c7", "c8", QUEEN, 1},
+    {"the rook behind the higher queen stays hidden", "1q3q1R/2P5/8/8/8/8/8/k3K3 w - - 0 1", "c7",
+     "c8", QUEEN, 0},
     {"black pawn push into a white pawn's capture", "4k3/8/3p4/8/4P3/8/8/4K3 b - - 0 1", "d6", "d5",
      EMPTY, 0},
     {"the same push supported by a pawn", "4k3/8/2pp4/8/4P3/8/8/4K3 b - - 0 1", "d6", "d5", EMPTY, 1},

@@ -13,6 +13,7 @@ namespace {
 const int16_t CURRENT_AGE = 6;
 const int16_t OLD_AGE = 5;
 const int NO_SLOT = -1;
+const int SMALL_TABLE_ENTRIES = 4096;
 
 // Slots are packed: copy a field out before a test macro binds a reference.
 template <typename T> T Value(T field) { return field; }
@@ -26,8 +27,8 @@ class HashTables : public ::testing::Test {
     hadTables_ = TranspositionTable != nullptr;
     FreeHashes();
     TranspositionEntries = DEFAULT_TRANSPOSITION_ENTRIES;
-    PawnHashEntries = DEFAULT_PAWN_HASH_ENTRIES;
-    EvalHashEntries = DEFAULT_EVAL_HASH_ENTRIES;
+    PawnHashEntries = SMALL_TABLE_ENTRIES; // the evaluation's tables only get cleared here
+    EvalHashEntries = SMALL_TABLE_ENTRIES;
     AllocateHashes();
     NewGame();
     HashUsed = 0;

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Drives the built programs from outside, as interfaces do:
+#   1. uci-smoke runs the scripted UCI dialogue against all three programs
+#      (the 32-bit one under qemu-i386 where the kernel cannot run it);
+#   2. xboard, headless, referees games of the 64-bit program behind polyglot
+#      (Debian's UCI-to-xboard adapter) against fairymax;
+#   3. xboard referees games of the 64-bit program in xboard protocol itself
+#      against fairymax.
+# Every game must end by the rules (mate, resignation, draw), never by an
+# illegal move, a lost connection or a fallen flag.
+# Usage: tools/protocol-tests.sh [build-dir]     (after tools/setup.sh)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+dir=$(cd "${1:-build}" && pwd) || { echo "no build directory ${1:-build}"; echo "0 passed, 1 failed"; exit 1; }
+PATH=$PATH:/usr/games
+
+# Debian's programs, installed when missing; they are only run, as black boxes.
+need=()
+command -v polyglot >/dev/null 2>&1 || need+=(polyglot)
+command -v xboard >/dev/null 2>&1 || need+=(xboard)
+command -v fairymax >/dev/null 2>&1 || need+=(fairymax)
+command -v xvfb-run >/dev/null 2>&1 || need+=(xvfb)
+command -v xauth >/dev/null 2>&1 || need+=(xauth)
+command -v stockfish >/dev/null 2>&1 || need+=(stockfish)
+command -v qemu-i386 >/dev/null 2>&1 || need+=(qemu-user)
+if [ ${#need[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/protocol-tests.XXXXXX")
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok    $*"; }
+fail() { failed=$((failed + 1)); echo "FAIL  $*"; }
+
+# ---- 1. the UCI dialogue against each program ----
+
+smoke=$dir/tools/uci-smoke
+smoke_pids=()
+smoke_names=()
+start_smoke() {
+  local name=$1
+  local program=$dir/$name
+  local run=()
+  local scale=1
+  if [ ! -x "$smoke" ] || [ ! -x "$program" ]; then
+    fail "uci-smoke $name: $smoke or $program is not built"
+    return
+  fi
+  # End of input ends the program at once; "Exec format error" means emulation.
+  if ! "$program" </dev/null >/dev/null 2>&1; then
+    run=(qemu-i386)
+    scale=4
+  fi
+  "$smoke" -s "$scale" "${run[@]}" "$program" >"$work/smoke-$name.log" 2>&1 &
+  smoke_pids+=($!)
+  smoke_names+=("$name")
+}
+
+finish_smoke() {
+  local i name last p f
+  for i in "${!smoke_pids[@]}"; do
+    name=${smoke_names[$i]}
+    wait "${smoke_pids[$i]}"
+    last=$(tail -n 1 "$work/smoke-$name.log")
+    if [[ $last =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+      p=${BASH_REMATCH[1]}
+      f=${BASH_REMATCH[2]}
+      passed=$((passed + p))
+      failed=$((failed + f))
+      echo "uci-smoke $name: $last"
+      # Each failure with the end of its dialogue.
+      grep -E '^(FAIL|      )' "$work/smoke-$name.log" | sed "s/^/  $name: /"
+    else
+      fail "uci-smoke $name did not finish"
+      tail -n 20 "$work/smoke-$name.log" | sed "s/^/  $name: /"
+    fi
+  done
+}
+
+# ---- 2 and 3. games refereed by xboard ----
+
+match_pids=()
+match_names=()
+# start_match NAME DISPLAY XBOARD-ENGINE-ARGS...: a 2-game match against fairymax.
+start_match() {
+  local name=$1 display=$2
+  shift 2
+  local w=$work/$name
+  mkdir -p "$w/home" "$w/engine" "$w/fairymax"
+  if [ ! -x "$dir/quillrand64" ]; then
+    fail "$name: $dir/quillrand64 is not built"
+    return
+  fi
+  # Short games with pondering on; very long games are adjudicated as draws
+  # so that the run keeps within its time.
+  HOME=$w/home timeout -k 10 240 xvfb-run -a -n "$display" xboard \
+    "$@" -fd "$w/engine" \
+    -scp fairymax -sd "$w/fairymax" \
+    -matchGames 2 -tc 0:10 -inc 0.1 -ponder -matchPause 1000 -adjudicateDrawMoves 150 \
+    -autoCallFlag true -xexit -saveSettingsOnExit false -soundProgram true \
+    -sgf "$w/games.pgn" -debug -nameOfDebugFile "$w/debug.txt" \
+    >"$w/xboard.log" 2>&1 &
+  match_pids+=($!)
+  match_names+=("$name")
+}
+
+check_match() {
+  local name=$1 rc=$2
+  local w=$work/$name
+  if [ "$rc" = 0 ] && grep -q 'final score' "$w/xboard.log"; then
+    pass "$name: the match ran to its end ($(grep -o 'final score.*' "$w/xboard.log"))"
+  else
+    fail "$name: the match did not end normally (status $rc)"
+    grep -v -E 'ALSA|aplay' "$w/xboard.log" | tail -n 5 | sed "s/^/  $name: /"
+  fi
+  touch "$w/games.pgn" "$w/debug.txt"
+  local games
+  games=$(grep -c '^\[Result "' "$w/games.pgn")
+  if [ "$games" = 2 ]; then pass "$name: 2 games recorded"; else fail "$name: $games games recorded, expected 2"; fi
+  # The closing comment and result of each game, e.g. "{Xboard adjudication: Checkmate} 1-0".
+  local ending
+  while IFS= read -r ending; do
+    if [[ $ending =~ (1-0|0-1|1/2-1/2)$ ]] &&
+      ! grep -q -i -E 'time|flag|illegal|crash|exit|error|disconnect|claim|forfeit|abort|unfinished|killed' <<<"$ending"; then
+      pass "$name: game ended by the rules: $ending"
+    else
+      fail "$name: game ended badly: $ending"
+    fi
+  done < <(tr '\n' ' ' <"$w/games.pgn" | grep -o -E '\{[^{}]*\} *(1-0|0-1|1/2-1/2|\*)')
+  local logs=("$w/debug.txt")
+  [ -f "$w/polyglot.log" ] && logs+=("$w/polyglot.log")
+  if grep -q -i 'illegal' "${logs[@]}"; then
+    fail "$name: an illegal move was reported"
+    grep -i 'illegal' "${logs[@]}" | head -n 5 | sed "s/^/  $name: /"
+  else
+    pass "$name: no illegal move reported by the engine, the adapter or xboard"
+  fi
+  if grep -q -i -E 'exited unexpectedly|error (writing|reading)|broken pipe' "$w/xboard.log" "$w/debug.txt"; then
+    fail "$name: a program ended or stopped answering during the match"
+  else
+    pass "$name: no program ended during the match"
+  fi
+}
+
+finish_matches() {
+  local i rc
+  for i in "${!match_pids[@]}"; do
+    wait "${match_pids[$i]}"
+    rc=$?
+    check_match "${match_names[$i]}" "$rc"
+  done
+  match_pids=()
+  match_names=()
+}
+
+engine=$dir/quillrand64
+polyglot_match() {
+  start_match polyglot-vs-fairymax 91 -fcp "$engine" -fUCI \
+    -adapterCommand "polyglot -noini -log true -lf $work/polyglot-vs-fairymax/polyglot.log -ec \"%fcp\" -ed \"%fd\""
+}
+xboard_match() {
+  # Protocol 1: the engine sends no "feature" lines, so xboard need not wait for them.
+  start_match xboard-vs-fairymax 92 -fcp "$engine" -firstProtocolVersion 1
+}
+
+for name in quillrand64 quillrand64par quillrand32; do start_smoke "$name"; done
+finish_smoke
+# Both matches at once where there are cores enough for four pondering programs.
+if [ "$(nproc)" -ge 4 ]; then
+  polyglot_match
+  xboard_match
+  finish_matches
+else
+  polyglot_match
+  finish_matches
+  xboard_match
+  finish_matches
+fi
+
+if [ "$failed" = 0 ]; then
+  rm -rf "$work"
+else
+  echo "logs kept in $work"
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
