@@ -140,6 +140,7 @@ void UciGo(int count) {
   }
   // 4. A game at its longest takes no further move.
   if (!GameHasRoom()) {
+    UciPonder = 0;  // answered here: a later "ponderhit" must not answer again
     if (UciMode) {
       printf("bestmove 0000\n");
       fflush(stdout);

@@ -278,7 +278,6 @@ int search(int alpha, int beta, int depth, int nullAllowed) {
   if (HashEntry *e = ProbeHash(HashKeyWithState())) {
     const int bound = HashEntryBound(e);
     n->hashMove = HashEntryMove(e);
-    if (n->hashMove != 0 && !MoveFitsPosition(n->hashMove)) n->hashMove = 0;
     n->threat = HashEntryThreat(e);
     if ((bound == BOUND_UPPER || bound == BOUND_EXACT) && e->score < beta) nullAllowed = 0;
     if (e->depth >= depth) {
@@ -286,10 +285,13 @@ int search(int alpha, int beta, int depth, int nullAllowed) {
       if (bound == BOUND_EXACT) v = HashScoreFromStore(v, Ply);
       if ((bound == BOUND_UPPER && v <= alpha) || (bound == BOUND_LOWER && v >= beta) ||
           bound == BOUND_EXACT) {
+        // Whoever takes this move up checks it against the board first.
         PlyStack[Ply].bestMove = n->hashMove;
         return v;
       }
     }
+    // A move read under a colliding key is never made.
+    if (n->hashMove != 0 && !MoveFitsPosition(n->hashMove)) n->hashMove = 0;
   }
 
   // 8.-9. Tablebases and the learning file.

@@ -20,7 +20,7 @@ const int PRUNE_FAR_GAP = 183;
 const int PRUNE_MIN_OPTIMISM = 26;
 // The king is short of room with fewer free squares than this.
 const int KING_ROOM_MIN = 3;
-// Quiescence depth steps: a capture or check, the hash move, an evasion.
+// Quiescence depth steps: a capture, check or evasion; the hash move.
 const int Q_STEP = ONE_PLY;
 const int Q_HASH_STEP = ONE_PLY / 2;
 // Checks are scored from history table 1 when the stand pat is this close to alpha.
@@ -142,12 +142,12 @@ int quiesce(int alpha, int beta, int q) {
 
   // 2. Mate distance.
   int best = -MATE;
-  const int floor = Ply - 2 * inCheck - (MATE - 2);
-  if (floor > -MATE) {
-    best = floor;
-    if (floor > alpha) {
-      if (floor >= beta) return floor;
-      alpha = floor;
+  const int mateFloor = Ply - 2 * inCheck - (MATE - 2);
+  if (mateFloor > -MATE) {
+    best = mateFloor;
+    if (mateFloor > alpha) {
+      if (mateFloor >= beta) return mateFloor;
+      alpha = mateFloor;
     }
   }
   if (alpha >= MATE - 1 - Ply) return alpha;

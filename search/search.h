@@ -208,6 +208,7 @@ const int POLL_LONG = 50000;
 const int POLL_SHORT_TIME = 100;       // NormalTime up to this polls every POLL_SHORT nodes
 const int POLL_MEDIUM_TIME = 300;      // up to this every POLL_MEDIUM
 const int HINT_SEARCH_TIME = 100;      // centiseconds of the xboard hint search
+const int NODE_LIMIT_POLLS = 8;        // polls within a node limit, at least
 const int DRAW_SCORE_TABLE_SIZE = 20;
 // Value of a draw for an engine far behind on the clock, by 10 x r / q.
 extern const int DrawScoreTable[DRAW_SCORE_TABLE_SIZE];
@@ -232,7 +233,6 @@ extern int NewGameRequested; // "new" arrived during the search
 
 // Decides and plays one move with the limits in force.
 void think();
-const int NODE_LIMIT_POLLS = 8;         // polls within a node limit, at least
 // 1 when the search watches a clock: one was given, or a fixed move time.
 int SearchIsTimed();
 // NormalTime, MaxTime, PollInterval and DrawScore from the search limits.
@@ -240,7 +240,6 @@ void SetTimeBudget();
 // 1 when the last ResignTimes own searches of this game line all scored
 // below -ResignValue (the engine's move is already on the board).
 int ResignationDue();
-
 
 // ---- section: root and quiescence (helper search-root) ----
 // Iterative deepening at the root (compute), the multi-line driver

@@ -90,6 +90,29 @@ TEST_F(Quiesce, MateByCaptureIsFoundAndFailHighIsClampedInTheTable) {
   EXPECT_EQ(PlyStack[2].bestMove, HashEntryMove(e));
 }
 
+TEST_F(Quiesce, QuietCheckFromAFutileNodeIsHarmlessWhenSafelyMet) {
+  // Rh8+ was a quiet check; the king has safe squares.
+  struct Case {
+    const char *fen;
+    int parentMark;
+    bool answersBeta;
+  };
+  const Case cases[] = {
+      {"4k3/p7/8/8/8/8/8/4K2R w - - 0 1", PLY_QUIESCE_MARK, true},
+      {"4k3/p7/8/8/8/8/8/4K2R w - - 0 1", 0, false},
+      // A checking capture is searched as usual.
+      {"4k2n/p7/8/8/8/8/8/4K2R w - - 0 1", PLY_QUIESCE_MARK, false},
+  };
+  for (const Case &c : cases) {
+    Setup(c.fen, {"h1h8"});
+    Enter(3);
+    PlyStack[2].flags = c.parentMark;
+    const int64_t nodes = Nodes;
+    const int v = quiesce(-200, 123, 0);
+    EXPECT_EQ(v == 123 && Nodes == nodes + 1, c.answersBeta) << c.fen << " " << v;
+  }
+}
+
 TEST_F(Quiesce, RepetitionAndFiftyMovesScoreTheDrawScore) {
   struct Case {
     const char *fen;

@@ -95,18 +95,25 @@ inline int RunCompute(int depthLimit) {
 class PipedStdin {
  public:
   PipedStdin() {
-    saved_ = dup(STDIN_FILENO);
+    saved_ = dup(STDIN_FILENO); // -1 when the runner closed standard input
     int ends[2];
     if (pipe(ends) != 0) return;
-    dup2(ends[0], STDIN_FILENO);
-    close(ends[0]);
+    // With standard input closed the pipe may already sit on descriptor 0.
+    if (ends[0] != STDIN_FILENO) {
+      dup2(ends[0], STDIN_FILENO);
+      close(ends[0]);
+    }
     writeEnd_ = ends[1];
     InputBuffer[0] = 0;
   }
   ~PipedStdin() {
     if (writeEnd_ >= 0) close(writeEnd_);
-    dup2(saved_, STDIN_FILENO);
-    close(saved_);
+    if (saved_ >= 0) {
+      dup2(saved_, STDIN_FILENO);
+      close(saved_);
+    } else {
+      close(STDIN_FILENO);
+    }
     InputBuffer[0] = 0;
   }
   PipedStdin(const PipedStdin &) = delete;

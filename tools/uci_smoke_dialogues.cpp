@@ -27,8 +27,9 @@ const char *const UCI_BLOCK[] = {
     "uciok",
 };
 const int UCI_BLOCK_LINES = int(sizeof UCI_BLOCK / sizeof UCI_BLOCK[0]);
-const int AGGRESSIVITY_LINE = 9;
-const int DEFENSIVITY_LINE = 10;
+// The lines announcing the current Aggressivity, Defensivity and Tropism.
+const int PERSONALITY_LINE = 9;
+const int PERSONALITY_LINES = 3;
 
 const char KIWIPETE[] = "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 // White mates with Ra8: the search finds it at once and ends by itself.
@@ -37,8 +38,9 @@ const char CHECKMATED[] = "startpos moves f2f3 e7e5 g2g4 d8h4";
 const char STALEMATED[] = "fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 
 // Sends "uci" and checks the block up to "uciok"; lines printed before it
-// (start-up) are skipped. defaults: the expected Aggressivity and Defensivity.
-void CheckUciBlock(Session *s, const std::string &name, int aggressivity, int defensivity) {
+// (start-up) are skipped. personality: the Aggressivity, Defensivity and
+// Tropism it must announce.
+void CheckUciBlock(Session *s, const std::string &name, const int personality[PERSONALITY_LINES]) {
   std::vector<std::string> seen;
   SendText(&s->child, "uci\n");
   const int ms = Scaled(10000);
@@ -54,10 +56,8 @@ void CheckUciBlock(Session *s, const std::string &name, int aggressivity, int de
     problem = std::to_string(seen.size() - first) + " lines from \"id name\" to \"uciok\", expected 14";
   for (int i = 0; problem.empty() && i < UCI_BLOCK_LINES; i++) {
     std::string expected = UCI_BLOCK[i];
-    if (i == AGGRESSIVITY_LINE || i == DEFENSIVITY_LINE) {
-      expected = expected.substr(0, expected.rfind(' ') + 1) +
-                 std::to_string(i == AGGRESSIVITY_LINE ? aggressivity : defensivity);
-    }
+    if (i >= PERSONALITY_LINE && i < PERSONALITY_LINE + PERSONALITY_LINES)
+      expected = expected.substr(0, expected.rfind(' ') + 1) + std::to_string(personality[i - PERSONALITY_LINE]);
     if (seen[first + i] != expected)
       problem = "line " + std::to_string(i + 1) + " is \"" + seen[first + i] + "\", expected \"" + expected + "\"";
   }
@@ -95,7 +95,17 @@ void GoHeld(Session *s, const std::string &name, const std::string &position, co
   CheckBestMove(s, name, position, best);
 }
 
-void StepUci(Session *s) { CheckUciBlock(s, "uci: the 14 lines ending in uciok", 100, 100); }
+const int DEFAULT_PERSONALITY[PERSONALITY_LINES] = {100, 100, 100};
+
+void StepUci(Session *s) {
+  CheckUciBlock(s, "uci: the 14 lines ending in uciok", DEFAULT_PERSONALITY);
+  // xboard takes an engine line saying "not found" during start-up for a
+  // failed start; start-up output may still be waiting in front of the block.
+  std::string bad;
+  for (const std::string &line : s->child.transcript)
+    if (line.rfind("< ", 0) == 0 && line.find("not found") != std::string::npos) bad = line.substr(2);
+  Check(bad.empty(), "start-up: no line saying \"not found\"", "\"" + bad + "\"", &s->child);
+}
 
 void StepIsReady(Session *s) { ExpectReady(s, "isready: readyok", "isready\n"); }
 
@@ -138,6 +148,8 @@ void StepNodes(Session *s) {
 }
 
 void StepInfinite(Session *s) {
+  // Right after "go nodes" and "go movetime": a limit carried over would end
+  // this search by itself.
   const std::string name = "go infinite + isready + stop";
   SendText(&s->child, "position startpos moves d2d4\ngo infinite\n");
   std::string best;
@@ -182,6 +194,15 @@ void StepPonderHitMate(Session *s) {
 void StepPonderStop(Session *s) {
   GoHeld(s, "go ponder + stop", "startpos moves e2e4 c7c5", "go ponder wtime 5000 btime 5000", 800, "stop",
          Scaled(3000));
+}
+
+void StepIdlePonderHit(Session *s) {
+  // After a finished normal search "ponderhit" has nothing to answer.
+  GoLimited(s, "go depth 3, then an idle ponderhit", "startpos moves g1f3", "go depth 3", Scaled(10000), nullptr);
+  SendText(&s->child, "ponderhit\n");
+  std::string best;
+  Check(QuietFor(&s->child, "bestmove", 500, &best), "an idle ponderhit prints nothing", "printed: " + best,
+        &s->child);
 }
 
 void StepCheckmated(Session *s) {
@@ -235,7 +256,40 @@ void StepLongLine(Session *s) {
   // A program whose game record is full may answer 0000.
   if (r == 1 && Words(best).size() >= 2 && Words(best)[1] != "0000")
     CheckBestMove(s, "go after the 10 KB line", "startpos", best);
+  // The same under "go ponder": one answer in all, whenever it comes.
+  SendText(&s->child, line + "\ngo ponder\n");
+  int early = !QuietFor(&s->child, "bestmove", 500, &best);
+  SendText(&s->child, "ponderhit\n");
+  int answers = early + (WaitFor(&s->child, "bestmove", Scaled(3000), &best, nullptr) == 1);
+  answers += !QuietFor(&s->child, "bestmove", 300, &best);
+  Check(answers == 1, "go ponder + ponderhit after the 10 KB line: one bestmove",
+        std::to_string(answers) + " bestmove lines", &s->child);
   GoLimited(s, "the next position after the 10 KB line", "startpos moves e2e4", "go depth 2", Scaled(5000),
+            nullptr);
+}
+
+void StepMalformed(Session *s) {
+  // Positions cut short, unknown words and illegal moves: no answer, no harm.
+  ExpectReady(s, "malformed position and debug lines, then isready",
+              "position fen\nposition fen \nposition fen 8/8\nposition\nposition fen 8/8/8/8/8/8/8/8 w\n"
+              "debug on\ndebug off\nposition startpos moves e2e5 zz9 e2e4 e2e4 e7e5\nisready\n");
+  SendText(&s->child, "go depth 3\n");
+  std::string best;
+  const int ms = Scaled(10000);
+  int r = WaitFor(&s->child, "bestmove", ms, &best, nullptr);
+  Check(r == 1, "illegal moves in a position line are skipped: answers", WaitText(r, "bestmove", ms), &s->child);
+  if (r == 1) CheckBestMove(s, "illegal moves in a position line are skipped", "startpos moves e2e4 e7e5", best);
+}
+
+void StepOverLongLine(Session *s) {
+  // Longer than any input buffer: read past as a whole, and what follows it
+  // is read as usual.
+  const char *const cycle[] = {"b1c3", "b8c6", "c3b1", "c6b8"};
+  std::string line = "position startpos moves";
+  for (int i = 0; i < 24000; i++) line += std::string(" ") + cycle[i % 4];
+  ExpectReady(s, "a 120 KB position line, then isready", line + "\nisready\n");
+  CheckNoMoreReady(s, "a 120 KB position line, then isready");
+  GoLimited(s, "the next position after the 120 KB line", "startpos moves d2d4", "go depth 3", Scaled(10000),
             nullptr);
 }
 
@@ -249,13 +303,16 @@ void StepOptionRanges(Session *s) {
   // Values outside the announced ranges are brought into them.
   SendText(&s->child,
            "setoption name MultiPV value 0\nsetoption name Hash value -5\n"
-           "setoption name Aggressivity value 1000\nsetoption name Defensivity value -50\n");
+           "setoption name Aggressivity value 1000\nsetoption name Defensivity value -50\n"
+           "setoption name Tropism value 301\n");
   GoLimited(s, "MultiPV 0 and Hash -5, go depth 4", "startpos moves e2e4 e7e5", "go depth 4", Scaled(20000),
             nullptr);
-  CheckUciBlock(s, "uci after Aggressivity 1000 and Defensivity -50 (announced 300 and 0)", 300, 0);
+  const int clamped[PERSONALITY_LINES] = {300, 0, 300};
+  CheckUciBlock(s, "uci after Aggressivity 1000, Defensivity -50, Tropism 301 (announced 300, 0, 300)", clamped);
   SendText(&s->child,
            "setoption name Hash value 8\nsetoption name MultiPV value 1\n"
-           "setoption name Aggressivity value 100\nsetoption name Defensivity value 100\n");
+           "setoption name Aggressivity value 100\nsetoption name Defensivity value 100\n"
+           "setoption name Tropism value 100\n");
   ExpectReady(s, "isready after the options are set back", "isready\n");
 }
 
@@ -276,8 +333,9 @@ const Step MAIN_DIALOGUE[] = {
     {StepClockWhite, 1},   {StepClockBlack, 1},       {StepClockMovesToGo, 1},  {StepNodes, 1},
     {StepInfinite, 1},     {StepNoLeak, 1},           {StepInfiniteMate, 1},    {StepPonderHit, 1},
     {StepPonderHitMate, 1}, {StepPonderStop, 1},      {StepCheckmated, 1},      {StepStalemated, 1},
-    {StepCheckmatedInfinite, 1}, {StepCarriageReturn, 1}, {StepSplitLine, 1},   {StepManyLines, 1},
-    {StepLongLine, 1},     {StepMultiPv, 1},          {StepOptionRanges, 1},    {StepQuit, 0},
+    {StepCheckmatedInfinite, 1}, {StepIdlePonderHit, 1}, {StepCarriageReturn, 1}, {StepSplitLine, 1},
+    {StepManyLines, 1},    {StepLongLine, 1},         {StepOverLongLine, 1},    {StepMalformed, 1},
+    {StepMultiPv, 1},      {StepOptionRanges, 1},     {StepQuit, 0},
 };
 
 int OpenSession(Session *s, int announce) {

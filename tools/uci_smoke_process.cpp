@@ -15,6 +15,9 @@
 
 int Verbose = 0;
 
+// Longest wait for a child to take what we write.
+static const int SEND_TIMEOUT_MS = 10000;
+
 int64_t NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -67,6 +70,7 @@ int StartChild(Child *child, const std::vector<std::string> &argv, const char *d
   // another one's input open would keep it from ever seeing end of input.
   fcntl(in[1], F_SETFD, FD_CLOEXEC);
   fcntl(out[0], F_SETFD, FD_CLOEXEC);
+  fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
   child->pid = pid;
   child->toChild = in[1];
   child->fromChild = out[0];
@@ -76,14 +80,44 @@ int StartChild(Child *child, const std::vector<std::string> &argv, const char *d
   return 1;
 }
 
+// Takes what the child has written into child->unread; 0 at its end of output.
+static int Drain(Child *child) {
+  char chunk[4096];
+  ssize_t n = read(child->fromChild, chunk, sizeof chunk);
+  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n == 0) {
+    close(child->fromChild);
+    child->fromChild = -1;
+    // A last line without newline still counts as a line.
+    if (!child->unread.empty() && child->unread.back() != '\n') child->unread += '\n';
+    return 0;
+  }
+  child->unread.append(chunk, size_t(n));
+  return 1;
+}
+
 int SendText(Child *child, const std::string &text) {
   if (child->toChild < 0) return 0;
+  // A child that reads nothing must not block us, and one that is writing
+  // while we write must not wait for us: its output is taken in meanwhile.
+  const int64_t deadline = NowMs() + SEND_TIMEOUT_MS;
   size_t start = 0;
   while (start < text.size()) {
     ssize_t n = write(child->toChild, text.data() + start, text.size() - start);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return 0;
-    start += size_t(n);
+    if (n > 0) {
+      start += size_t(n);
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return 0;
+    int64_t left = deadline - NowMs();
+    if (left <= 0) {
+      Note(child, "> ", "(the program takes no more input)");
+      return 0;
+    }
+    pollfd p[2] = {{child->toChild, POLLOUT, 0}, {child->fromChild, POLLIN, 0}};
+    const int count = child->fromChild >= 0 ? 2 : 1;
+    const int ready = poll(p, nfds_t(count), int(left > 1000 ? 1000 : left));
+    if (ready > 0 && count == 2 && (p[1].revents & (POLLIN | POLLHUP)) != 0) Drain(child);
   }
   // One transcript line per line sent; a long line is shortened there.
   size_t from = 0;
@@ -115,17 +149,7 @@ int ReadLine(Child *child, std::string *line, int64_t deadline) {
     int ready = poll(&p, 1, int(left > 1000 ? 1000 : left));
     if (ready < 0 && errno != EINTR) return -1;
     if (ready <= 0) continue;
-    char chunk[4096];
-    ssize_t n = read(child->fromChild, chunk, sizeof chunk);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) {
-      close(child->fromChild);
-      child->fromChild = -1;
-      // A last line without newline still counts as a line.
-      if (!child->unread.empty()) child->unread += '\n';
-      continue;
-    }
-    child->unread.append(chunk, size_t(n));
+    Drain(child);
   }
 }
 
