@@ -40,14 +40,15 @@ const char STALEMATED[] = "fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 // Sends "uci" and checks the block up to "uciok"; lines printed before it
 // (start-up) are skipped. personality: the Aggressivity, Defensivity and
 // Tropism it must announce.
-void CheckUciBlock(Session *s, const std::string &name, const int personality[PERSONALITY_LINES]) {
+// 1 when "uciok" came.
+int CheckUciBlock(Session *s, const std::string &name, const int personality[PERSONALITY_LINES]) {
   std::vector<std::string> seen;
   SendText(&s->child, "uci\n");
   const int ms = Scaled(10000);
   int r = WaitFor(&s->child, "uciok", ms, nullptr, &seen);
   if (r != 1) {
     Check(0, name, WaitText(r, "uciok", ms), &s->child);
-    return;
+    return 0;
   }
   size_t first = 0;
   while (first < seen.size() && !StartsWith(seen[first], "id name")) first++;
@@ -62,6 +63,7 @@ void CheckUciBlock(Session *s, const std::string &name, const int personality[PE
       problem = "line " + std::to_string(i + 1) + " is \"" + seen[first + i] + "\", expected \"" + expected + "\"";
   }
   Check(problem.empty(), name, problem, &s->child);
+  return 1;
 }
 
 void ExpectReady(Session *s, const std::string &name, const std::string &send) {
@@ -98,7 +100,7 @@ void GoHeld(Session *s, const std::string &name, const std::string &position, co
 const int DEFAULT_PERSONALITY[PERSONALITY_LINES] = {100, 100, 100};
 
 void StepUci(Session *s) {
-  CheckUciBlock(s, "uci: the 14 lines ending in uciok", DEFAULT_PERSONALITY);
+  if (!CheckUciBlock(s, "uci: the 14 lines ending in uciok", DEFAULT_PERSONALITY)) return;
   // xboard takes an engine line saying "not found" during start-up for a
   // failed start; start-up output may still be waiting in front of the block.
   std::string bad;
