@@ -10,7 +10,7 @@
 # illegal move, a lost connection or a fallen flag.
 # Usage: tools/protocol-tests.sh [build-dir]     (after tools/setup.sh)
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 dir=$(cd "${1:-build}" && pwd) || { echo "no build directory ${1:-build}"; echo "0 passed, 1 failed"; exit 1; }
 PATH=$PATH:/usr/games
 
@@ -54,7 +54,8 @@ start_smoke() {
     run=(qemu-i386)
     scale=4
   fi
-  "$smoke" -s "$scale" "${run[@]}" "$program" >"$work/smoke-$name.log" 2>&1 &
+  # uci-smoke bounds every wait itself; the outer limit only guards the whole.
+  timeout -k 10 600 "$smoke" -s "$scale" "${run[@]}" "$program" >"$work/smoke-$name.log" 2>&1 &
   smoke_pids+=($!)
   smoke_names+=("$name")
 }

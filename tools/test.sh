@@ -14,3 +14,4 @@ QR_TARGET=quillrand_tests tools/setup.sh build-sanitize -DQR_SANITIZE=ON
 build-sanitize/quillrand_tests --gtest_brief=1 </dev/null
 
 tools/programs-agree.sh build
+tools/protocol-tests.sh build

@@ -39,8 +39,7 @@ const char STALEMATED[] = "fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 
 // Sends "uci" and checks the block up to "uciok"; lines printed before it
 // (start-up) are skipped. personality: the Aggressivity, Defensivity and
-// Tropism it must announce.
-// 1 when "uciok" came.
+// Tropism it must announce. 1 when "uciok" came at all.
 int CheckUciBlock(Session *s, const std::string &name, const int personality[PERSONALITY_LINES]) {
   std::vector<std::string> seen;
   SendText(&s->child, "uci\n");
@@ -150,8 +149,8 @@ void StepNodes(Session *s) {
 }
 
 void StepInfinite(Session *s) {
-  // Right after "go nodes" and "go movetime": a limit carried over would end
-  // this search by itself.
+  // Right after "go nodes": a node limit carried over would end this search
+  // by itself.
   const std::string name = "go infinite + isready + stop";
   SendText(&s->child, "position startpos moves d2d4\ngo infinite\n");
   std::string best;
