@@ -7,8 +7,6 @@ namespace {
 
 // Kings in a corner can be stalemated or mated even by little material.
 const uint64_t CORNER_SQUARES = 0x8100000000000081ULL;
-// Below this many piece units per side the material draw rules apply.
-const int LOW_MATERIAL_UNITS = 11;
 // A side that cannot win holds the draw with fewer units than this.
 const int CANNOT_WIN_UNITS = 6;
 // Two sides that cannot win with less than this Material are a dead draw.
@@ -54,7 +52,7 @@ int NodeDrawTest(int alpha, int beta, int *score, int *lowMaterialReduction) {
   const int drawScore = S == EngineSide ? DrawScore : -DrawScore;
   *lowMaterialReduction = 0;
 
-  if (PieceMaterial[WHITE] >= LOW_MATERIAL_UNITS || PieceMaterial[BLACK] >= LOW_MATERIAL_UNITS) {
+  if (PieceMaterial[WHITE] >= DRAW_RULE_UNITS || PieceMaterial[BLACK] >= DRAW_RULE_UNITS) {
     if (IsDraw()) {
       *score = drawScore;
       return 1;

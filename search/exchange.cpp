@@ -36,17 +36,6 @@ int TakeCheapestAttacker(uint64_t &attackers, int colour, int target) {
   return EMPTY;
 }
 
-uint64_t ThreatAttackSet(int code, int colour, int square) {
-  switch (code) {
-  case KING: return KingAttacks[square];
-  case KNIGHT: return KnightAttacks[square];
-  case PAWN: return PawnAttacks[colour][square];
-  case ROOK: return RookAttackSet(square);
-  case BISHOP: return BishopAttackSet(square);
-  case QUEEN: return QueenAttackSet(square);
-  default: return 0;
-  }
-}
 
 } // namespace
 
@@ -129,7 +118,7 @@ int HasThreat(int margin) {
   while (pieces != 0) {
     int from = PopLowestBit(pieces);
     int attacker = Board[from];
-    uint64_t targets = ThreatAttackSet(attacker, own, from) & victims;
+    uint64_t targets = PieceAttacks(from, own, attacker) & victims;
     while (targets != 0) {
       int to = PopLowestBit(targets);
       int victim = Board[to];

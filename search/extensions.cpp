@@ -3,7 +3,6 @@
 // rules write the node's flags and the child's inCheck.
 #include "search/search.h"
 
-const int ExtensionPieceValue[8] = {0, 10000, 300, 100, 0, 500, 300, 900};
 const int PIECE_UNITS[8] = {0, 200, 3, 0, 0, 5, 3, 9};
 const uint8_t RecaptureClass[8] = {0, 5, 2, 1, 0, 3, 2, 4};
 
@@ -22,12 +21,6 @@ const int HOT_SQUARE_GAP = 220;      // gap below which hitting a hot square is 
 const int VALUE_GAP_MARGIN = 120;    // PieceValue + this bounds the gap for a gain
 const int CANCEL_DEPTH = 240;        // losing extensions are cancelled below this depth
 const int PAWN_CAPTURE_VALUE = 100;  // a captured piece worth more is not a pawn
-
-inline int IsPawnCapture(Move m) {
-  return MovePiece(m) == PAWN && ((MoveFrom(m) ^ MoveTo(m)) & 7) != 0;
-}
-
-inline int CaptureOrPromotion(Move m) { return (m >> 15) != 0; }
 
 // The pawn of colour on to reaches its sixth rank or beyond.
 inline int OnSixthOrBeyond(int colour, int to) { return colour == WHITE ? to >= 40 : to < 24; }
@@ -51,7 +44,7 @@ int ThreatFound(Move move, int colour, uint64_t attacked, int pvWindow, int isPr
   while (attacked) {
     const int q = PopLowestBit(attacked);
     const int victim = Board[q];
-    if (gap < ExtensionPieceValue[victim] + VALUE_GAP_MARGIN &&
+    if (gap < PieceValue[victim] + VALUE_GAP_MARGIN &&
         CaptureIsSafe(q, from, piece, victim, EMPTY)) {
       if (++count > 1) return 1;
     }
@@ -61,7 +54,7 @@ int ThreatFound(Move move, int colour, uint64_t attacked, int pvWindow, int isPr
 
 // 4. The threat stands when the move itself keeps its material.
 int ThreatStands(Move move) {
-  if (CaptureOrPromotion(move) || IsPawnCapture(move)) return 1;
+  if (MoveIsCaptureOrPromotion(move) || MoveIsPawnCapture(move)) return 1;
   return CaptureIsSafe(MoveTo(move), MoveFrom(move), MovePiece(move), MoveCaptured(move),
                        MovePromotion(move)) == 1;
 }
@@ -73,7 +66,7 @@ int EvenRecapture(Move move, Move last, int score, int gap) {
   if (MoveTo(move) != MoveTo(last)) return 0;
   if (Ply >= 1 && (PlyStack[Ply - 1].flags & PLY_RECAPTURE)) return 0;
   if (RecaptureClass[captured] != RecaptureClass[MoveCaptured(last)]) return 0;
-  return gap < ExtensionPieceValue[captured] + VALUE_GAP_MARGIN;
+  return gap < PieceValue[captured] + VALUE_GAP_MARGIN;
 }
 
 } // namespace
@@ -90,7 +83,7 @@ int MoveExtension(int fullExtensions, int depth, int isSingleReply, Move move, i
   int cap = 0;
   int f = 0;
   // 2. The capture leaves kings and pawns only.
-  if (ExtensionPieceValue[captured] > PAWN_CAPTURE_VALUE && MovePromotion(move) == EMPTY &&
+  if (PieceValue[captured] > PAWN_CAPTURE_VALUE && MovePromotion(move) == EMPTY &&
       PieceMaterial[WHITE] + PieceMaterial[BLACK] == PIECE_UNITS[captured]) {
     f = PLY_PAWN_ENDING;
     cap = PAWN_ENDING_CAP;
@@ -124,7 +117,7 @@ int MoveExtension(int fullExtensions, int depth, int isSingleReply, Move move, i
   // 7. An extension for a move that loses material is taken back for now.
   if (ext > -WHOLE_EXTENSION && depth < CANCEL_DEPTH && !pvWindow && !(node.flags & PLY_THREAT)) {
     int e;
-    if (CaptureOrPromotion(move) || IsPawnCapture(move))
+    if (MoveIsCaptureOrPromotion(move) || MoveIsPawnCapture(move))
       e = score;
     else
       e = CaptureIsSafe(MoveTo(move), MoveFrom(move), MovePiece(move), captured, MovePromotion(move));
@@ -156,7 +149,7 @@ int ExtensionAfterMove(int fullExtensions, int threatFlag, int depth, int isSing
     ext += fullExtensions ? THREAT_FLAG_EXTENSION : THREAT_FLAG_EXTENSION_HALF;
   }
   // 2. Kings and pawns are left.
-  if (ExtensionPieceValue[captured] > PAWN_CAPTURE_VALUE && MovePromotion(move) == EMPTY &&
+  if (PieceValue[captured] > PAWN_CAPTURE_VALUE && MovePromotion(move) == EMPTY &&
       PieceMaterial[WHITE] == 0 && PieceMaterial[BLACK] == 0) {
     f |= PLY_PAWN_ENDING;
     cap = PAWN_ENDING_CAP;

@@ -6,7 +6,6 @@
 
 namespace {
 
-const int SAFE_CAPTURE_SCORE = 100000;  // ordering scores from here up are safe captures
 const int LOW_MATERIAL_REDUCTION = 120;
 // Capture pruning at futile nodes, by the estimated gain g and the shortfall.
 const int PRUNE_SEARCH_SHORT = 58;
@@ -29,12 +28,6 @@ const int LMR_EVAL_MARGIN = 120;
 const int LMR_OPTIMISM_RISE = 25;
 const int LMR_FIRST_MOVES = 2;
 const int LMR_LATE_MOVES = 8;
-
-inline int CaptureOrPromotion(Move m) { return (m >> 15) != 0; }
-inline int IsEnPassant(Move m) {
-  return MovePiece(m) == PAWN && MoveCaptured(m) == EMPTY && ((MoveFrom(m) ^ MoveTo(m)) & 7) != 0;
-}
-inline int IsQuiet(Move m) { return !CaptureOrPromotion(m) && !IsEnPassant(m); }
 
 // Loop values besides those of the node.
 struct LoopState {
@@ -149,7 +142,7 @@ int LegalBeforeMaking(Move move) {
   const int S = SideToMove, O = S ^ 1;
   const int from = MoveFrom(move), to = MoveTo(move);
   if (MovePiece(move) == KING) return !IsAttacked(O, to);
-  if (IsEnPassant(move)) return 1;
+  if (MoveIsEnPassant(move)) return 1;
   const int dk = Direction[from][KingSquare[S]];
   if (dk == 0) return 1;
   const int dm = Direction[to][from];
@@ -199,7 +192,7 @@ inline int ChildSearch(int alpha, int beta, int depth) {
 
 // Ordering memories and the table after a move of the loop cut off.
 int CutOff(NodeFrame *n, const LoopState *l, Move move, int v) {
-  if (IsQuiet(move)) {
+  if (MoveIsQuiet(move)) {
     if (n->inCheck) {
       StoreCounterMove(move);
     } else {
@@ -247,7 +240,7 @@ int SearchMoveLoop(NodeFrame *n) {
                             pvWindow, &extraReduction, n->hotSquares, gap);
     // 2. Quiet moves of a low-material node go two plies shallower first.
     int marked = 0;
-    if (n->lowMaterialReduction && !CaptureOrPromotion(move)) {
+    if (n->lowMaterialReduction && !MoveIsCaptureOrPromotion(move)) {
       ext -= LOW_MATERIAL_REDUCTION;
       marked = 1;
     }
@@ -255,12 +248,12 @@ int SearchMoveLoop(NodeFrame *n) {
     if (!LegalBeforeMaking(move)) continue;
     const int flags = PlyStack[Ply].flags;
     // 4.-5. Pruning.
-    if (n->futile && CaptureOrPromotion(move) && flags == 0 && !n->inCheck &&
+    if (n->futile && MoveIsCaptureOrPromotion(move) && flags == 0 && !n->inCheck &&
         PlyStack[Ply + 1].inCheck == 0 && n->beta == n->alpha + 1 && PruneCapture(n, move)) {
       n->legalCount++;
       continue;
     }
-    if (n->futilityEligible && IsQuiet(move) && flags == 0 && PruneQuiet(n, l, move, score)) {
+    if (n->futilityEligible && MoveIsQuiet(move) && flags == 0 && PruneQuiet(n, l, move, score)) {
       n->best = n->raisedAlpha;
       n->legalCount++;
       continue;
@@ -268,7 +261,7 @@ int SearchMoveLoop(NodeFrame *n) {
     // 6.-8. Make it.
     make_move(move, n->movesMade == 0 ? 1 : 0);
     n->movesMade++;
-    if (IsEnPassant(move) && IsAttacked(O, KingSquare[S])) {
+    if (MoveIsEnPassant(move) && IsAttacked(O, KingSquare[S])) {
       unmake_move();
       continue;
     }
@@ -277,7 +270,7 @@ int SearchMoveLoop(NodeFrame *n) {
     int v;
     const int cd = n->depth + ext;
     // 9. Late-move reduction of quiet moves.
-    if (l->lmrEligible && move != n->singleReply && IsQuiet(move)) {
+    if (l->lmrEligible && move != n->singleReply && MoveIsQuiet(move)) {
       l->lateCount++;
       int reduce = flags == 0;
       if (reduce && l->lateCount <= LMR_FIRST_MOVES) reduce = n->alphaRaised || l->evalBelowAlpha;
@@ -315,7 +308,7 @@ int SearchMoveLoop(NodeFrame *n) {
     v = ChildSearch(n->raisedAlpha, l->nextBeta, cd);
     // 11. Losing captures that still raised alpha.
     if (MoveCaptured(move) != EMPTY && !n->inCheck && PlyStack[Ply].inCheck == 0 &&
-        score < SAFE_CAPTURE_SCORE)
+        score < SAFE_CAPTURE_BONUS)
       UpdateCaptureStat(move, S, v > n->raisedAlpha);
     // 12. Re-searches of a move that beat alpha.
     if (v > n->raisedAlpha && !AbortSearch) {

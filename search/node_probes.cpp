@@ -18,7 +18,6 @@ const int FALLING_HARD_FIRST_FACTOR = 4;
 
 // Tablebase probes below the first plies only at this depth or deeper.
 const int TB_ALWAYS_DEPTH = 240;
-const int LOW_MATERIAL_UNITS = 11;
 const int WEAK_SIDE_UNITS = 5;
 const int WEAK_SIDE_GAP = 4;
 
@@ -69,9 +68,9 @@ int SkipTablebaseProbe(int alpha, int beta) {
   // Pawns on both sides: probe.
   if (PawnsOf(WHITE) > 0 && PawnsOf(BLACK) > 0) return 0;
   if (PawnsOf(WHITE) + PawnsOf(BLACK) == 0) {
-    if (pmS == pmO && pmS < LOW_MATERIAL_UNITS) return 1;
-    if (alpha >= 0 && pmS < pmO && pmS < LOW_MATERIAL_UNITS) return 1;
-    if (beta <= 0 && pmO < pmS && pmO < LOW_MATERIAL_UNITS) return 1;
+    if (pmS == pmO && pmS < DRAW_RULE_UNITS) return 1;
+    if (alpha >= 0 && pmS < pmO && pmS < DRAW_RULE_UNITS) return 1;
+    if (beta <= 0 && pmO < pmS && pmO < DRAW_RULE_UNITS) return 1;
   }
   for (int c = WHITE; c <= BLACK; c++) {
     const int own = PieceMaterial[c], other = PieceMaterial[c ^ 1];

@@ -35,10 +35,6 @@ const uint16_t NO_SEARCH_CAPTURES = STAGE_FLAG_NO_SEARCH_CAPTURES | STAGE_FLAG_N
 
 inline int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
-inline int IsEnPassant(Move m) {
-  return MovePiece(m) == PAWN && MoveCaptured(m) == EMPTY && ((MoveFrom(m) ^ MoveTo(m)) & 7) != 0;
-}
-
 // One row of the futility table, by depth band.
 struct FutilityRow {
   int useTuning;   // rows below 240: eval + B < alpha - M with the tuning values
@@ -201,7 +197,7 @@ int SearchHashMove(NodeFrame *n, int *score) {
     return 1;
   }
   if (v >= beta) {
-    if ((move >> 15) == 0 && !IsEnPassant(move)) {
+    if (MoveIsQuiet(move)) {
       if (n->inCheck)
         StoreCounterMove(move);
       else

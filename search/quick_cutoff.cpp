@@ -10,15 +10,9 @@ const int QUIET_PASS_MARGIN = 50;   // ... or when eval is within this of beta
 
 enum { CUTOFF_DRAW, CUTOFF_MATE, CUTOFF_TABLE };
 
-inline int IsPawnCapture(Move m) {
-  return MovePiece(m) == PAWN && ((MoveFrom(m) ^ MoveTo(m)) & 7) != 0;
-}
-
-inline int IsEnPassant(Move m) { return IsPawnCapture(m) && MoveCaptured(m) == EMPTY; }
-
 // Ordering memories after a cut-off of the pass.
 void RewardCutoff(int kind, Move move, int inCheck, int depth, int historySelector) {
-  if (kind != CUTOFF_DRAW && ((move >> 15) != 0 || IsPawnCapture(move))) return;
+  if (kind != CUTOFF_DRAW && (MoveIsCaptureOrPromotion(move) || MoveIsPawnCapture(move))) return;
   if (inCheck)
     StoreCounterMove(move);
   else
@@ -92,7 +86,7 @@ int TryQuickCutoff(int beta, int eval, int fullExtensions, int threatFlag, int d
       //    (the hash move was checked when it was read from the table).
       make_move(move, made == 0 ? 1 : 0);
       made++;
-      if (((!inCheck && stage > 0) || IsEnPassant(move)) && IsAttacked(O, KingSquare[S])) {
+      if (((!inCheck && stage > 0) || MoveIsEnPassant(move)) && IsAttacked(O, KingSquare[S])) {
         unmake_move();
         continue;
       }

@@ -312,10 +312,6 @@ int MoveFitsPosition(Move m);
 // The alpha-beta node search below the root, its draw tests, the extension
 // rules, the quick cut-off pass and the mate test.
 
-// Values of a man for the extension rules (the king outweighs everything, so
-// an attacked king counts as an attacked piece), piece units by code, and the
-// classes that make a recapture even.
-extern const int ExtensionPieceValue[8];
 extern const int PIECE_UNITS[8];
 extern const uint8_t RecaptureClass[8];
 
@@ -325,6 +321,19 @@ extern int FutilityM1, FutilityC1, FutilityM2, FutilityC2, FutilityM3, FutilityC
 const int FUTILITY_SCALE_SIZE = 128;
 extern const int FutilityScaleOwn[FUTILITY_SCALE_SIZE];   // by PieceMaterial of the side to move
 extern const int FutilityScaleOther[FUTILITY_SCALE_SIZE]; // by PieceMaterial of the other side
+
+// Below this many piece units on both sides the material draw rules apply
+// and tablebase probes are chosen with care.
+const int DRAW_RULE_UNITS = 11;
+
+// Shapes of a move word.
+inline int MoveIsCaptureOrPromotion(Move m) { return (m >> 15) != 0; }
+inline int MoveIsPawnCapture(Move m) {
+  return MovePiece(m) == PAWN && ((MoveFrom(m) ^ MoveTo(m)) & 7) != 0;
+}
+inline int MoveIsEnPassant(Move m) { return MoveIsPawnCapture(m) && MoveCaptured(m) == EMPTY; }
+// Quiet as the ordering memories see it: no capture, no promotion, not en passant.
+inline int MoveIsQuiet(Move m) { return !MoveIsCaptureOrPromotion(m) && !MoveIsEnPassant(m); }
 
 // Room a node needs in MoveList below SAVED_MOVES_START: every pseudo-legal
 // move of any placement plus the two killers; with less it searches no deeper.
