@@ -13,18 +13,13 @@
 
 #include "book/book.h"
 #include "frontend/frontend.h"
+#include "tests/stdin_pipe.h"
 #include "search/search.h"
 
 class CommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedStdin_ = dup(STDIN_FILENO);
-    ASSERT_GE(savedStdin_, 0);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    ASSERT_GE(dup2(ends[0], STDIN_FILENO), 0);
-    close(ends[0]);
-    writeEnd_ = ends[1];
+    ASSERT_TRUE(stdin_.Open());
     InputBuffer[0] = 0;
     if (TranspositionTable == nullptr) AllocateHashes();
     ResetProgramState();
@@ -33,9 +28,7 @@ class CommandTest : public ::testing::Test {
   void TearDown() override {
     ResetProgramState();
     InputBuffer[0] = 0;
-    close(writeEnd_);
-    dup2(savedStdin_, STDIN_FILENO);
-    close(savedStdin_);
+    stdin_.Restore();
   }
 
   // The state start-up leaves, for the flags and limits the commands change.
@@ -72,9 +65,7 @@ class CommandTest : public ::testing::Test {
   }
 
   // Queues text on standard input.
-  void Send(const std::string &text) {
-    ASSERT_EQ(write(writeEnd_, text.data(), text.size()), ssize_t(text.size()));
-  }
+  void Send(const std::string &text) { ASSERT_TRUE(stdin_.Send(text)); }
 
   // Runs one command line and returns what it printed.
   static std::string Run(const std::string &line) {
@@ -106,8 +97,7 @@ class CommandTest : public ::testing::Test {
     return text.substr(start, end - start);
   }
 
-  int writeEnd_ = -1;
-  int savedStdin_ = -1;
+  StdinPipe stdin_;
 };
 
 #endif

@@ -12,44 +12,27 @@
 #include <vector>
 
 #include "frontend/frontend.h"
+#include "tests/stdin_pipe.h"
 
 namespace {
 
 class FrontendInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedStdin_ = dup(STDIN_FILENO);
-    ASSERT_GE(savedStdin_, 0);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    ASSERT_GE(dup2(ends[0], STDIN_FILENO), 0);
-    close(ends[0]);
-    writeEnd_ = ends[1];
+    ASSERT_TRUE(stdin_.Open());
     InputBuffer[0] = 0;
     InputDiscarding = 0;
   }
 
   void TearDown() override {
-    CloseInput();
-    dup2(savedStdin_, STDIN_FILENO);
-    close(savedStdin_);
+    stdin_.Restore();
     InputBuffer[0] = 0;
     InputDiscarding = 0;
   }
 
-  void Send(const std::string &text) {
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = write(writeEnd_, text.data() + done, text.size() - done);
-      ASSERT_GT(n, 0);
-      done += size_t(n);
-    }
-  }
+  void Send(const std::string &text) { ASSERT_TRUE(stdin_.Send(text)); }
 
-  void CloseInput() {
-    if (writeEnd_ >= 0) close(writeEnd_);
-    writeEnd_ = -1;
-  }
+  void CloseInput() { stdin_.CloseWriteEnd(); }
 
   // The next line as every reader takes it.
   std::string NextLine(int size = INPUT_BUFFER_SIZE) {
@@ -58,8 +41,7 @@ class FrontendInputTest : public ::testing::Test {
     return std::string(line.data());
   }
 
-  int writeEnd_ = -1;
-  int savedStdin_ = -1;
+  StdinPipe stdin_;
 };
 
 TEST_F(FrontendInputTest, SeveralCommandsInOneWriteAreTakenInOrder) {

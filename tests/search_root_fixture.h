@@ -16,6 +16,7 @@
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "tests/stdin_pipe.h"
 #include "search/search.h"
 #include "tests/board_tree_walk.h"
 #include "tests/position_snapshot.h"
@@ -23,13 +24,7 @@
 class SearchRootBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedStdin_ = dup(STDIN_FILENO);
-    ASSERT_GE(savedStdin_, 0);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    ASSERT_GE(dup2(ends[0], STDIN_FILENO), 0);
-    close(ends[0]);
-    writeEnd_ = ends[1];
+    ASSERT_TRUE(stdin_.Open());
     InputBuffer[0] = 0;
     if (TranspositionTable == nullptr || PawnHashTable == nullptr || EvalHashTable == nullptr)
       AllocateHashes();
@@ -39,9 +34,7 @@ class SearchRootBase : public ::testing::Test {
   void TearDown() override {
     ResetSearchState();
     InputBuffer[0] = 0;
-    close(writeEnd_);
-    dup2(savedStdin_, STDIN_FILENO);
-    close(savedStdin_);
+    stdin_.Restore();
   }
 
   // A search from a cleared state without clock, book or pondering.
@@ -80,9 +73,7 @@ class SearchRootBase : public ::testing::Test {
   }
 
   // Queues text on standard input.
-  void Send(const std::string &text) {
-    ASSERT_EQ(write(writeEnd_, text.data(), text.size()), ssize_t(text.size()));
-  }
+  void Send(const std::string &text) { ASSERT_TRUE(stdin_.Send(text)); }
 
   static void Play(const std::vector<const char *> &moves) {
     for (const char *text : moves) {
@@ -151,8 +142,7 @@ class SearchRootBase : public ::testing::Test {
     return lines;
   }
 
-  int savedStdin_ = -1;
-  int writeEnd_ = -1;
+  StdinPipe stdin_;
 };
 
 #endif

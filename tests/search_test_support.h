@@ -19,6 +19,7 @@
 #include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
+#include "tests/stdin_pipe.h"
 #include "search/search.h"
 
 // The evaluation's tables and all three hash tables, built once; a test that
@@ -54,14 +55,8 @@ inline void ResetSearch(int depthLimit = 998) {
   ForceMode = 0;
   PonderingNow = 0;
   HintSearch = 0;
-  OwnTime = NO_CLOCK;
-  OpponentTime = 0;
-  OwnIncrement = 0;
-  BaseTime = DEFAULT_BASE_TIME;
-  MovesPerControl = 0;
-  FixedMoveTime = 0;
+  ClearSearchLimits();
   DepthLimit = depthLimit;
-  NodeLimit = 0;
   SearchMovesCount = 0;
   MultiPV = 1;
   OwnBook = 0;
@@ -95,42 +90,20 @@ inline int RunCompute(int depthLimit) {
 class PipedStdin {
  public:
   PipedStdin() {
-    saved_ = dup(STDIN_FILENO); // -1 when the runner closed standard input
-    int ends[2];
-    if (pipe(ends) != 0) return;
-    // With standard input closed the pipe may already sit on descriptor 0.
-    if (ends[0] != STDIN_FILENO) {
-      dup2(ends[0], STDIN_FILENO);
-      close(ends[0]);
-    }
-    writeEnd_ = ends[1];
+    stdin_.Open();
     InputBuffer[0] = 0;
   }
   ~PipedStdin() {
-    if (writeEnd_ >= 0) close(writeEnd_);
-    if (saved_ >= 0) {
-      dup2(saved_, STDIN_FILENO);
-      close(saved_);
-    } else {
-      close(STDIN_FILENO);
-    }
+    stdin_.Restore();
     InputBuffer[0] = 0;
   }
   PipedStdin(const PipedStdin &) = delete;
   PipedStdin &operator=(const PipedStdin &) = delete;
 
-  void Send(const std::string &text) {
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = write(writeEnd_, text.data() + done, text.size() - done);
-      if (n <= 0) return;
-      done += size_t(n);
-    }
-  }
+  void Send(const std::string &text) { stdin_.Send(text); }
 
  private:
-  int saved_ = -1;
-  int writeEnd_ = -1;
+  StdinPipe stdin_;
 };
 
 // Runs a piece of engine code with standard output going to a pipe read by a
