@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "book/book.h"
 #include "eval/eval.h"
 #include "frontend/frontend.h"
 #include "search/search.h"
@@ -95,7 +96,7 @@ const CommandEntry COMMAND_CHAIN[] = {
     {"xboard", nullptr, [](int) { CommandXboard(); }},
     {"mvd", nullptr, [](int) { CommandCastlingFlags(); }},
     {"demo", nullptr, [](int) { CommandDemo(); }},
-    {"bkm", nullptr, NotYetAvailable},
+    {"bkm", nullptr, [](int) { PrintBookMoves(); }},
     {"uci", IsUciLine, [](int) { UciIdentify(); }},
     {"ucinewgame", nullptr, [](int) { UciNewGame(); }},
     {"setoption", nullptr, UciSetOption},

@@ -16,7 +16,8 @@ void UciIdentify() {
   printf("option name Hash type spin min 0 max 1024 default 10\n");
   printf("option name PawnHash type spin min 0 max 1024 default 7\n");
   printf("option name NalimovPath type string default c:\\tablebases\\\n");
-  printf("option name OpeningsBook type string default .\\book.obk\n");
+  // The book start-up opens: a GUI that sends every default keeps it open.
+  printf("option name OpeningsBook type string default Book.obk\n");
   printf("option name OwnBook type check default true\n");
   printf("option name NalimovCache type spin min 1 max 128 default 1\n");
   printf("option name MultiPV type spin min 1 max 1024 default 1\n");

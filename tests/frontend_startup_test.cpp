@@ -30,12 +30,14 @@ struct Report {
 const char *OnOff(bool on) { return on ? "on" : "off"; }
 
 // The whole expected output: banner, weights message (no "values.txt" in the
-// directory), settings-file warnings, report and tablebase line.
+// directory), settings-file warnings, book message (no "Book.obk"), report and
+// tablebase line.
 std::string Expected(const Report &r, const std::string &warnings) {
   std::ostringstream out;
   out << "Quillrand v1.40 [r2040/09.11.2013]\n"
       << "Error loading values.txt\n"
-      << warnings << "Transposition size is " << r.transposition << " entries ("
+      << warnings << "Error opening \"Book.obk\"!\n"
+      << "Transposition size is " << r.transposition << " entries ("
       << r.transposition * 22 << " bytes)\n"
       << "Pawn hash size is " << r.pawnHash << " entries (" << r.pawnHash * 26 << " bytes)\n"
       << "EGTBHashSize = " << r.egtbBytes << " bytes\n"

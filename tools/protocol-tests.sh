@@ -5,7 +5,9 @@
 #   2. xboard, headless, referees games of the 64-bit program behind polyglot
 #      (Debian's UCI-to-xboard adapter) against fairymax;
 #   3. xboard referees games of the 64-bit program in xboard protocol itself
-#      against fairymax.
+#      against fairymax, with an opening book and book and position learning
+#      on; afterwards the book keeps its size and index, the learning file
+#      holds whole records, and the next start opens both again.
 # Every game must end by the rules (mate, resignation, draw), never by an
 # illegal move, a lost connection or a fallen flag.
 # Usage: tools/protocol-tests.sh [build-dir]     (after tools/setup.sh)
@@ -163,8 +165,71 @@ polyglot_match() {
     -adapterCommand "polyglot -noini -log true -lf $work/polyglot-vs-fairymax/polyglot.log -ec \"%fcp\" -ed \"%fd\""
 }
 xboard_match() {
+  # The engine plays from a small book with book and position learning on.
+  prepare_learning "$work/xboard-vs-fairymax/engine"
   # Protocol 1: the engine sends no "feature" lines, so xboard need not wait for them.
   start_match xboard-vs-fairymax 92 -fcp "$engine" -firstProtocolVersion 1
+}
+
+# ---- the book and the learning file after the xboard games ----
+
+book_lines() {
+  local start='rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR'
+  cat <<LINES
+$start w;e2e4;0;0
+$start w;d2d4;0;0
+rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b;e7e5;0;0
+rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b;c7c5;0;0
+rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b;d7d5;0;0
+rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b;g8f6;0;0
+rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w;g1f3;0;0
+rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b;b8c6;0;0
+rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w;g1f3;0;0
+rnbqkbnr/ppp1pppp/8/3p4/3P4/8/PPP1PPPP/RNBQKBNR w;c2c4;0;0
+rnbqkb1r/pppppppp/5n2/8/3P4/8/PPP1PPPP/RNBQKBNR w;c2c4;0;0
+LINES
+}
+
+prepare_learning() {
+  local e=$1
+  mkdir -p "$e"
+  book_lines | "$dir/tools/make-book" "$e/Book.obk" 1 >/dev/null
+  cp "$e/Book.obk" "$work/Book.obk.before"
+  printf 'Learning = on\nUseLearningData = on\nLogLearningIntoFile = on\n' >"$e/Quillrand.ini"
+}
+
+check_learning_files() {
+  local e=$work/xboard-vs-fairymax/engine
+  local book=$e/Book.obk before=$work/Book.obk.before learn=$e/Learn.lr1
+  if [ ! -f "$book" ] || [ ! -f "$before" ]; then
+    fail "book learning: no book in the engine's directory"
+    return
+  fi
+  # The header and the index (8 positions: 36 + 12 x 8 bytes) stay as written.
+  if [ "$(stat -c %s "$book")" = "$(stat -c %s "$before")" ] && cmp -s -n 132 "$book" "$before"; then
+    local changed=unchanged
+    cmp -s "$book" "$before" || changed=updated
+    pass "book learning: the book kept its size and index (statistics $changed)"
+  else
+    fail "book learning: the book changed its size or its index"
+  fi
+  local size
+  size=$(stat -c %s "$learn" 2>/dev/null || echo 0)
+  if [ "$size" -ge 262167 ] && [ $(((size - 262167) % 24)) = 0 ]; then
+    pass "position learning: the learning file holds its header and $(((size - 262167) / 24)) whole records"
+  else
+    fail "position learning: the learning file has $size bytes"
+  fi
+  # The next start reads both again.
+  local out
+  out=$(cd "$e" && printf 'bkm\nquit\n' | timeout 60 "$engine" 2>&1)
+  if grep -q '^8 nodes in openings book$' <<<"$out" && grep -q 'moves from current pos in book:' <<<"$out" &&
+    ! grep -q -E 'Error opening|Invalid' <<<"$out"; then
+    pass "book and learning files open again at the next start"
+  else
+    fail "book and learning files do not open again at the next start"
+    tail -n 5 <<<"$out" | sed 's/^/  /'
+  fi
 }
 
 for name in quillrand64 quillrand64par quillrand32; do start_smoke "$name"; done
@@ -180,6 +245,7 @@ else
   xboard_match
   finish_matches
 fi
+check_learning_files
 
 if [ "$failed" = 0 ]; then
   rm -rf "$work"

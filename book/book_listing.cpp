@@ -1,0 +1,80 @@
+// The "bkm" command: the learning keys of the position and its book moves
+// with their statistics.
+#include <cstdio>
+
+#include "book/book.h"
+
+namespace {
+
+// File letter and rank digit of a square byte, as the book stores it.
+void PrintSquare(int square) { printf("%c%c", 'a' + (square & 7), '1' + (square >> 3)); }
+
+// The count line, or 0 when the position has no moves in the book.
+int ListHeader(uint32_t *listOffset) {
+  if (!FindBookPosition(listOffset)) {
+    printf("No moves from current pos in book\n");
+    fflush(stdout);
+    return 0;
+  }
+  return 1;
+}
+
+} // namespace
+
+void ListBookMoves() {
+  if (BookOldFormat) {
+    ListBookMovesV0();
+    return;
+  }
+  // 1.
+  uint32_t listOffset;
+  if (!ListHeader(&listOffset)) return;
+  // 2.
+  uint8_t entries[BOOK_MAX_ENTRIES * BOOK_ENTRY_SIZE];
+  const int n = ReadBookMoveList(listOffset, BOOK_ENTRY_SIZE, entries);
+  printf("%d moves from current pos in book:\n", n);
+  fflush(stdout);
+  // 3. One line per entry.
+  for (int i = 0; i < n; i++) {
+    const uint8_t *e = entries + BOOK_ENTRY_SIZE * i;
+    PrintSquare(e[0]);
+    PrintSquare(e[1]);
+    printf(" ");
+    const int pointsFor = e[2], pointsAgainst = e[3];
+    const int stats = pointsFor | pointsAgainst << 8;
+    if (stats == 0)
+      printf("?\n");
+    else if (stats == BOOK_EXCLUDED)
+      printf("-\n");
+    else
+      printf("%d%% (not less than %d game(s))\n", pointsFor * 100 / (pointsFor + pointsAgainst),
+             (pointsFor + pointsAgainst) >> 1);
+    fflush(stdout);
+  }
+}
+
+void ListBookMovesV0() {
+  uint32_t listOffset;
+  if (!ListHeader(&listOffset)) return;
+  uint8_t entries[BOOK_MAX_ENTRIES * BOOK_ENTRY_SIZE_V0];
+  const int n = ReadBookMoveList(listOffset, BOOK_ENTRY_SIZE_V0, entries);
+  printf("%d moves from current pos in book:\n", n);
+  fflush(stdout);
+  for (int i = 0; i < n; i++) {
+    const uint8_t *e = entries + BOOK_ENTRY_SIZE_V0 * i;
+    PrintSquare(e[0]);
+    PrintSquare(e[1]);
+    printf(" %d\n", e[2]);
+    fflush(stdout);
+  }
+}
+
+void PrintBookMoves() {
+  printf("Current nhash1 = %d, nhash2 = %d\n", int32_t(uint32_t(PositionKey)),
+         int32_t(uint32_t(PositionKey >> 16)));
+  if (BookLoaded)
+    ListBookMoves();
+  else
+    printf("No book loaded...\n");
+  fflush(stdout);
+}

@@ -1,0 +1,210 @@
+// The position-learning file on disk: a new file, records chained per
+// bucket, rewrites in place, damaged chains and files, and the search taking
+// a stored score under its gate.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "tests/book_test_support.h"
+#include "tests/search_test_support.h"
+
+namespace {
+
+class LearnFileTest : public BookStateTest {
+ protected:
+  void Open() {
+    path_ = dir_.File("Learn.lr1");
+    ::testing::internal::CaptureStdout();
+    OpenLearnFile(path_.c_str());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    ASSERT_GE(LearnFile, 0);
+  }
+  // The record a lookup finds: offset, depth, evaluation, move.
+  static std::vector<int> Find(int nhash1, int nhash2) {
+    int depth = 0, evaluation = 0, move = 0, offset = 0;
+    FindLearnRecord(nhash1, nhash2, &depth, &evaluation, &move, &offset);
+    if (offset == 0) return {0};
+    return {offset, depth, evaluation, move};
+  }
+  std::string path_;
+};
+
+TEST_F(LearnFileTest, ANewFileIsTheHeaderAndEmptyBuckets) {
+  Open();
+  const std::vector<uint8_t> b = FileBytes(path_);
+  ASSERT_EQ(b.size(), 262167u);
+  EXPECT_EQ(std::string(b.begin(), b.begin() + 23), "Quillrand learning file");
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 23, b.end()), std::vector<uint8_t>(262144, 0));
+  EXPECT_EQ(Find(12345, 678), std::vector<int>{0});
+  // Opened again, the file is used as it is.
+  CloseLearnFile();
+  Open();
+  EXPECT_EQ(FileBytes(path_), b);
+}
+
+// Two keys with the same low 16 bits share a bucket and chain in order of
+// creation; a rewrite keeps the record in its place.
+TEST_F(LearnFileTest, RecordsChainInTheirBucket) {
+  Open();
+  AppendLearnRecord(0x00010005, 77, 450, -120, 1234);
+  AppendLearnRecord(0x7FFF0005, -5, 390, 35, 4321);
+  AppendLearnRecord(0x00010006, 77, 60, 1, 2);
+  std::vector<uint8_t> b = FileBytes(path_);
+  ASSERT_EQ(b.size(), 262167u + 3 * 24);
+  const uint32_t first = 262167, second = first + 24, third = second + 24;
+  EXPECT_EQ(BytesLE32(b, 23 + 4 * 5), first);
+  EXPECT_EQ(BytesLE32(b, 23 + 4 * 6), third);
+  const uint32_t fields[3][6] = {{450, uint32_t(-120), 1234, 0x00010005, 77, second},
+                                 {390, 35, 4321, 0x7FFF0005, uint32_t(-5), 0},
+                                 {60, 1, 2, 0x00010006, 77, 0}};
+  for (int r = 0; r < 3; r++)
+    for (int f = 0; f < 6; f++) EXPECT_EQ(BytesLE32(b, first + 24 * r + 4 * f), fields[r][f]) << r << f;
+  EXPECT_EQ(Find(0x00010005, 77), (std::vector<int>{int(first), 450, -120, 1234}));
+  EXPECT_EQ(Find(0x7FFF0005, -5), (std::vector<int>{int(second), 390, 35, 4321}));
+  EXPECT_EQ(Find(0x7FFF0005, 77), std::vector<int>{0});
+  EXPECT_EQ(Find(0x00020005, 77), std::vector<int>{0});
+  RewriteLearnRecord(0x7FFF0005, -5, 500, -300, 99, int(second));
+  b[second] = 0xF4, b[second + 1] = 0x01, b[second + 2] = b[second + 3] = 0;
+  PutBytesLE32(b, second + 4, uint32_t(-300));
+  PutBytesLE32(b, second + 8, 99);
+  EXPECT_EQ(FileBytes(path_), b);
+  EXPECT_EQ(Find(0x7FFF0005, -5), (std::vector<int>{int(second), 500, -300, 99}));
+}
+
+// A position differing only in the side to move or castling rights has the
+// same keys, and so the same record.
+TEST_F(LearnFileTest, KeysComeFromThePlacementOnly) {
+  Open();
+  LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+  const int nhash1 = int32_t(uint32_t(PositionKey)), nhash2 = int32_t(uint32_t(PositionKey >> 16));
+  AppendLearnRecord(nhash1, nhash2, 400, 10, 0);
+  for (const char *fen : {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1"}) {
+    LoadFen(fen);
+    EXPECT_EQ(Find(int32_t(uint32_t(PositionKey)), int32_t(uint32_t(PositionKey >> 16))).size(), 4u)
+        << fen;
+  }
+  // The start position's keys.
+  NewGame();
+  EXPECT_EQ(int32_t(uint32_t(PositionKey)), 1719662434);
+  EXPECT_EQ(int32_t(uint32_t(PositionKey >> 16)), 1336043135);
+}
+
+// Links into the header, past the end, backwards or onto themselves end the
+// walk as "not found"; an append then links past the damage and leaves every
+// record that was there as it was.
+TEST_F(LearnFileTest, DamagedChainsEndTheWalk) {
+  Open();
+  AppendLearnRecord(0x00000009, 1, 400, 11, 0);
+  AppendLearnRecord(0x00010009, 2, 400, 22, 0);
+  CloseLearnFile();
+  const std::vector<uint8_t> sound = FileBytes(path_);
+  const uint32_t first = 262167, second = first + 24;
+  struct {
+    const char *name;
+    size_t at;
+    uint32_t link;
+    bool firstFound;
+  } cases[] = {
+      {"head into the header", 23 + 4 * 9, 100, false},
+      {"head past the end", 23 + 4 * 9, second + 24, false},
+      {"head into the last record's tail", 23 + 4 * 9, second + 4, false},
+      {"link onto itself", first + 20, first, true},
+      {"link backwards", first + 20, 262000, true},
+      {"link past the end", first + 20, 0xFFFFFFF0u, true},
+  };
+  for (const auto &c : cases) {
+    std::vector<uint8_t> damaged = sound;
+    PutBytesLE32(damaged, c.at, c.link);
+    WriteBytes(path_, damaged);
+    Open();
+    EXPECT_EQ(Find(0x00000009, 1).size(), c.firstFound ? 4u : 1u) << c.name;
+    EXPECT_EQ(Find(0x00010009, 2), std::vector<int>{0}) << c.name;
+    EXPECT_EQ(Find(0x00020009, 3), std::vector<int>{0}) << c.name;
+    AppendLearnRecord(0x00020009, 3, 400, 33, 0);
+    EXPECT_EQ(Find(0x00020009, 3).size(), 4u) << c.name;
+    const std::vector<uint8_t> after = FileBytes(path_);
+    ASSERT_EQ(after.size(), sound.size() + 24) << c.name;
+    // Only the damaged link changed.
+    for (size_t i = 0; i < damaged.size(); i++) {
+      if (i < c.at || i >= c.at + 4) {
+        ASSERT_EQ(after[i], damaged[i]) << c.name << " byte " << i;
+      }
+    }
+    CloseLearnFile();
+  }
+}
+
+TEST_F(LearnFileTest, AFileThatCannotBeUsedIsLeftAlone) {
+  // Shorter than its header: refused, not written.
+  const std::string shortFile = dir_.File("short.lr1");
+  WriteBytes(shortFile, std::vector<uint8_t>(1000, 0));
+  ::testing::internal::CaptureStdout();
+  OpenLearnFile(shortFile.c_str());
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Invalid learning file \"" + shortFile + "\"\n");
+  EXPECT_EQ(LearnFile, -1);
+  AppendLearnRecord(1, 2, 3, 4, 5);
+  EXPECT_EQ(FileBytes(shortFile), std::vector<uint8_t>(1000, 0));
+  // Not readable as a file: a directory, and a path through a file.
+  const std::string notDirectory = shortFile + "/Learn.lr1";
+  for (const std::string &path : {dir_.Path(), notDirectory}) {
+    ::testing::internal::CaptureStdout();
+    OpenLearnFile(path.c_str());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error opening \"" + path + "\"!\n");
+    EXPECT_EQ(LearnFile, -1);
+  }
+  EXPECT_EQ(FileBytes(shortFile), std::vector<uint8_t>(1000, 0));
+  // Without a file every position is absent and nothing is stored.
+  EXPECT_EQ(Find(1, 2), std::vector<int>{0});
+}
+
+// ---- the search's probe ----
+
+// Fool's mate: White to move is mated, so a search of the node that does not
+// take the stored score answers at once with the mate score.
+TEST_F(LearnFileTest, TheSearchTakesAStoredScoreUnderItsGate) {
+  Open();
+  ResetSearch();
+  PipedStdin input;
+  LoadFen("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+  const int nhash1 = int32_t(uint32_t(PositionKey)), nhash2 = int32_t(uint32_t(PositionKey >> 16));
+  AppendLearnRecord(nhash1, nhash2 + 1, 900, 4321, 0);  // same bucket, other position
+  AppendLearnRecord(nhash1, nhash2, 600, 1234, 0);
+  struct {
+    const char *name;
+    int useData, engineSide, depth, fifty;
+    bool taken;
+  } cases[] = {
+      {"deep enough", 1, WHITE, 420, 0, true},
+      {"at the stored depth", 1, WHITE, 600, 0, true},
+      {"just above six plies", 1, WHITE, 361, 0, true},
+      {"six plies", 1, WHITE, 360, 0, false},
+      {"deeper than stored", 1, WHITE, 601, 0, false},
+      {"learning data off", 0, WHITE, 420, 0, false},
+      {"opponent to move", 1, BLACK, 420, 0, false},
+      {"fifty-move counter 70", 1, WHITE, 420, 70, false},
+  };
+  for (const auto &c : cases) {
+    ClearHash();
+    UseLearningData = c.useData;
+    EngineSide = c.engineSide;
+    FiftyMoveCounter = c.fifty;
+    Ply = 1;
+    MoveListTop = 0;
+    PlyStack[0].flags = 0;
+    PlyStack[1].inCheck = 1;
+    const int score = search(-100, 100, c.depth, 0);
+    if (c.taken) {
+      EXPECT_EQ(score, 1234) << c.name;
+    } else {
+      EXPECT_LT(score, -MATE_BOUND) << c.name;
+    }
+  }
+  Ply = 0;
+  UseLearningData = 0;
+  EngineSide = WHITE;
+  FiftyMoveCounter = 0;
+}
+
+}  // namespace
