@@ -73,7 +73,7 @@ inline void FixChecksum(std::vector<uint8_t> &file) {
 // A whole file: header with the given stream A fields and stream B, then the
 // blocks' bytes. lengthFields holds N compressed lengths and the last block's
 // size, as stored (0 for 2^e).
-struct FileSpec {
+struct FileLayout {
   int e = 13;
   std::vector<uint32_t> lengthFields;
   std::vector<uint32_t> distances = std::vector<uint32_t>(24, 1);
@@ -81,22 +81,22 @@ struct FileSpec {
   std::vector<uint8_t> blocks;
 };
 
-inline std::vector<uint8_t> BuildFile(const FileSpec &spec) {
-  const uint32_t N = uint32_t(spec.lengthFields.size() - 1);
+inline std::vector<uint8_t> BuildFile(const FileLayout &layout) {
+  const uint32_t N = uint32_t(layout.lengthFields.size() - 1);
   std::vector<uint8_t> file(CHECKS_AT + 8 * size_t(N), 0);
   Bits a;
-  for (uint32_t f : spec.lengthFields) a.Put(f, spec.e);
-  for (uint32_t d : spec.distances) a.Put(d, spec.e);
+  for (uint32_t f : layout.lengthFields) a.Put(f, layout.e);
+  for (uint32_t d : layout.distances) a.Put(d, layout.e);
   file.insert(file.end(), a.bytes.begin(), a.bytes.end());
-  file.insert(file.end(), spec.streamB.begin(), spec.streamB.end());
+  file.insert(file.end(), layout.streamB.begin(), layout.streamB.end());
   file.resize(file.size() + 4);
   Set32(file, H_AT, uint32_t(file.size()));
-  file[E_AT] = uint8_t(spec.e);
+  file[E_AT] = uint8_t(layout.e);
   file[DISTANCES_AT] = 24;
   Set32(file, N_AT, N);
   Set32(file, TAG_AT, 0x004001F5);
   FixChecksum(file);
-  file.insert(file.end(), spec.blocks.begin(), spec.blocks.end());
+  file.insert(file.end(), layout.blocks.begin(), layout.blocks.end());
   return file;
 }
 

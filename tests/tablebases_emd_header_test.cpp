@@ -13,7 +13,7 @@
 namespace {
 
 using emdtest::Bits;
-using emdtest::FileSpec;
+using emdtest::FileLayout;
 
 std::vector<uint8_t> Pattern(size_t n, int seed) {
   std::vector<uint8_t> v(n);
@@ -22,13 +22,13 @@ std::vector<uint8_t> Pattern(size_t n, int seed) {
 }
 
 // Two stored blocks: a full one (length field 0) and one of 100 bytes.
-FileSpec TwoStoredBlocks() {
-  FileSpec spec;
-  spec.lengthFields = {0, 100, 100};
-  spec.blocks = Pattern(8192, 1);
+FileLayout TwoStoredBlocks() {
+  FileLayout layout;
+  layout.lengthFields = {0, 100, 100};
+  layout.blocks = Pattern(8192, 1);
   const std::vector<uint8_t> tail = Pattern(100, 2);
-  spec.blocks.insert(spec.blocks.end(), tail.begin(), tail.end());
-  return spec;
+  layout.blocks.insert(layout.blocks.end(), tail.begin(), tail.end());
+  return layout;
 }
 
 // Stream B for a code of eight 3-bit symbols (first..first+7), all else 0:
@@ -169,18 +169,18 @@ TEST(EmdHeader, OneBlockLayout) {
   // N = 1, e = 13: check values in bytes 80-87, 26 fields of 13 bits in bytes
   // 88-130, stream B from byte 131.
   int bits = 0;
-  FileSpec spec;
-  spec.distances.clear();
-  for (int d = 0; d < 24; d++) spec.distances.push_back(uint32_t(8191 - 300 * d));
-  spec.streamB = EightSymbolCode(true, &bits);
+  FileLayout layout;
+  layout.distances.clear();
+  for (int d = 0; d < 24; d++) layout.distances.push_back(uint32_t(8191 - 300 * d));
+  layout.streamB = EightSymbolCode(true, &bits);
   // Literals 0-7 have the 3-bit codes 000 to 111: 120 bytes of i % 8.
   Bits block;
   std::vector<uint8_t> expected;
   for (int i = 0; i < 120; i++) block.Put(uint32_t(i % 8), 3), expected.push_back(uint8_t(i % 8));
-  spec.lengthFields = {uint32_t(block.bytes.size()), 120};
-  spec.blocks = block.bytes;
-  const std::vector<uint8_t> file = emdtest::BuildFile(spec);
-  EXPECT_EQ(emdtest::Get32(file, 64), 131 + spec.streamB.size() + 4);
+  layout.lengthFields = {uint32_t(block.bytes.size()), 120};
+  layout.blocks = block.bytes;
+  const std::vector<uint8_t> file = emdtest::BuildFile(layout);
+  EXPECT_EQ(emdtest::Get32(file, 64), 131 + layout.streamB.size() + 4);
   DecodeTable *table = nullptr;
   ASSERT_EQ(ReadHeader(file, &table), 0);
   for (int d = 0; d < 24; d++) EXPECT_EQ(table->distances[d], -(8191 - 300 * d));
@@ -195,13 +195,13 @@ TEST(EmdHeader, SizesOfZeroMeanAWholeBlock) {
   // A last-block size of 0 is a full block; a compressed length of 0 is 8192
   // bytes, stored for a full block, compressed for a shorter last block (with
   // no code, every symbol is a zero byte).
-  FileSpec full;
+  FileLayout full;
   full.lengthFields = {0, 0};
   full.blocks = Pattern(8192, 5);
   std::vector<uint8_t> out;
   ASSERT_EQ(emdtest::DecodeFile(emdtest::BuildFile(full), out), 0);
   EXPECT_EQ(out, full.blocks);
-  FileSpec shorter = full;
+  FileLayout shorter = full;
   shorter.lengthFields = {0, 300};
   ASSERT_EQ(emdtest::DecodeFile(emdtest::BuildFile(shorter), out), 0);
   EXPECT_EQ(out, std::vector<uint8_t>(300, 0));
@@ -210,11 +210,11 @@ TEST(EmdHeader, SizesOfZeroMeanAWholeBlock) {
 TEST(EmdHeader, BlocksLargerThanTheDecoderHolds) {
   // e = 16 passes the header (the registration refuses the block size); the
   // decoder cannot take its blocks.
-  FileSpec spec;
-  spec.e = 16;
-  spec.lengthFields = {0, 0};
-  spec.blocks = Pattern(65536, 3);
-  const std::vector<uint8_t> file = emdtest::BuildFile(spec);
+  FileLayout layout;
+  layout.e = 16;
+  layout.lengthFields = {0, 0};
+  layout.blocks = Pattern(65536, 3);
+  const std::vector<uint8_t> file = emdtest::BuildFile(layout);
   DecodeTable *table = nullptr;
   ASSERT_EQ(ReadHeader(file, &table), 0);
   EXPECT_EQ(table->blockSize, 65536);
@@ -223,27 +223,27 @@ TEST(EmdHeader, BlocksLargerThanTheDecoderHolds) {
   std::vector<uint8_t> out;
   EXPECT_EQ(TbErrorKind(emdtest::DecodeFile(file, out)), TB_ERR_ARG);
   // 32768 blocks of 65536 bytes end past the 2^31 bytes a file can have.
-  spec.lengthFields.assign(32769, 0);
-  spec.blocks.clear();
-  EXPECT_EQ(TbErrorKind(ReadHeader(emdtest::BuildFile(spec))), TB_ERR_BROKEN);
+  layout.lengthFields.assign(32769, 0);
+  layout.blocks.clear();
+  EXPECT_EQ(TbErrorKind(ReadHeader(emdtest::BuildFile(layout))), TB_ERR_BROKEN);
 }
 
 TEST(EmdHeader, StreamBMustEndBeforeTheChecksum) {
-  FileSpec spec;
-  spec.lengthFields = {100, 100};
-  spec.blocks = Pattern(100, 4);
-  spec.streamB = EightSymbolCode(false);
-  ASSERT_EQ(spec.streamB.back(), 0);  // the last byte holds only zero bits
-  ASSERT_EQ(ReadHeader(emdtest::BuildFile(spec)), 0);
+  FileLayout layout;
+  layout.lengthFields = {100, 100};
+  layout.blocks = Pattern(100, 4);
+  layout.streamB = EightSymbolCode(false);
+  ASSERT_EQ(layout.streamB.back(), 0);  // the last byte holds only zero bits
+  ASSERT_EQ(ReadHeader(emdtest::BuildFile(layout)), 0);
   // Without that byte the stream reads the same, from beyond its end.
-  spec.streamB.pop_back();
-  EXPECT_EQ(TbErrorKind(ReadHeader(emdtest::BuildFile(spec))), TB_ERR_BROKEN);
+  layout.streamB.pop_back();
+  EXPECT_EQ(TbErrorKind(ReadHeader(emdtest::BuildFile(layout))), TB_ERR_BROKEN);
 }
 
 TEST(EmdHeader, BadCodeLengthsAndBadCodes) {
-  FileSpec spec;
-  spec.lengthFields = {100, 100};
-  spec.blocks = Pattern(100, 4);
+  FileLayout layout;
+  layout.lengthFields = {100, 100};
+  layout.blocks = Pattern(100, 4);
   // Lengths: symbol 0 (and 1) with length 2, then runs of 11 zeros. Nested
   // lengths: 1 for length symbols 2 ("0") and 32 ("1", repeat a zero), and
   // for repeat symbol 9 (11 copies), the repeat code's only symbol.
@@ -259,11 +259,11 @@ TEST(EmdHeader, BadCodeLengthsAndBadCodes) {
     return b.bytes;
   };
   // One code of length 2 alone is no code.
-  spec.streamB = lengths(1);
-  EXPECT_EQ(ReadHeader(emdtest::BuildFile(spec)), 0x30A06);
+  layout.streamB = lengths(1);
+  EXPECT_EQ(ReadHeader(emdtest::BuildFile(layout)), 0x30A06);
   // With two, the last run goes past the 1024 lengths.
-  spec.streamB = lengths(2);
-  EXPECT_EQ(ReadHeader(emdtest::BuildFile(spec)), 0x30306);
+  layout.streamB = lengths(2);
+  EXPECT_EQ(ReadHeader(emdtest::BuildFile(layout)), 0x30306);
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST(EmdRoundTrip, HugeCountsAreRefused) {
       {emdtest::N_AT, 0x80000002u, true, TB_ERR_BROKEN},
       {emdtest::N_AT, 0x7FFFFFFFu, true, TB_ERR_BROKEN},
       {emdtest::N_AT, 0x00FFFFFFu, true, TB_ERR_BROKEN},
-      {emdtest::H_AT, 0x7FFFFFF0u, false, 0x2C302},
+      {emdtest::H_AT, 0x08000000u, false, 0x2C302},  // far longer than the file
   };
   for (const Case &c : cases) {
     std::vector<uint8_t> file = good;

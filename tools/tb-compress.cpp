@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tablebases/tablebases.h"
@@ -51,23 +52,26 @@ static int BlockSize(size_t total, size_t block) {
   return int(std::min(total - start, size_t(BLOCK_SIZE)));
 }
 
-// Parses every block, builds the file's code from all their symbols and
-// encodes each block, keeping it as it is where the code does not pay.
+// Parses every block for the counts of the file's code, then parses each
+// again to encode it, keeping it as it is where the code does not pay.
 static Encoding Encode(const std::vector<uint8_t> &data, const std::vector<int> &distances, bool matches) {
   Encoding result;
   result.distances = distances;
   const size_t blocks = (data.size() + BLOCK_SIZE - 1) / BLOCK_SIZE;
-  std::vector<std::vector<DataSymbol>> symbols(blocks);
+  std::vector<DataSymbol> symbols;
   std::vector<uint64_t> counts(DATA_SYMBOLS, 0);
   for (size_t b = 0; b < blocks; b++) {
-    ParseBlock(data.data() + b * BLOCK_SIZE, BlockSize(data.size(), b), distances, matches, symbols[b]);
-    for (const DataSymbol &s : symbols[b]) counts[s.symbol]++;
+    symbols.clear();
+    ParseBlock(data.data() + b * BLOCK_SIZE, BlockSize(data.size(), b), distances, matches, symbols);
+    for (const DataSymbol &s : symbols) counts[s.symbol]++;
   }
   result.code = BuildCode(counts, MAX_DATA_CODE_LENGTH, true);
   for (size_t b = 0; b < blocks; b++) {
     const int size = BlockSize(data.size(), b);
+    symbols.clear();
+    ParseBlock(data.data() + b * BLOCK_SIZE, size, distances, matches, symbols);
     BitWriter out;
-    for (const DataSymbol &s : symbols[b]) {
+    for (const DataSymbol &s : symbols) {
       result.code.Write(out, s.symbol);
       out.Put(s.extra, s.extraBits);
     }
@@ -80,7 +84,7 @@ static Encoding Encode(const std::vector<uint8_t> &data, const std::vector<int> 
       out.bytes.assign(raw, raw + size);
       result.stored++;
     } else {
-      for (const DataSymbol &s : symbols[b])
+      for (const DataSymbol &s : symbols)
         if (s.symbol >= 256) result.slotUses[(s.symbol - 256) >> 5]++;
     }
     result.total += out.bytes.size();
@@ -156,7 +160,7 @@ int main(int argc, char **argv) {
   const std::vector<int> distances = ChooseDistances(data.data(), data.size(), BLOCK_SIZE);
   Encoding best = Encode(data, distances, true);
   Encoding literals = Encode(data, distances, false);
-  if (literals.total < best.total) best = literals;
+  if (literals.total < best.total) best = std::move(literals);
   const std::vector<uint8_t> header = BuildHeader(best, data.size());
   if (header.size() + best.total > uint64_t(INT32_MAX)) {
     fprintf(stderr, "tb-compress: %s would not fit the format's 2 GB\n", argv[2]);
