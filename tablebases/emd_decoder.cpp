@@ -32,6 +32,9 @@ static const int FIXED_COPY_CODES = 4;
 static const int FIXED_COPY_BYTES = 4;
 static const int SHORT_LENGTH_CODES = 15;
 static const int LONGEST_LENGTH_CODE = 31;
+// Code c from SHORT_LENGTH_CODES on: 2^(c - LENGTH_BASE) + LENGTH_BASE plus
+// c - LENGTH_BASE extra bits.
+static const int LENGTH_BASE = 14;
 static const int MAX_EXTRA_BITS_AT_ONCE = 16;
 // Matches up to this length are copied whole even past the requested end.
 static const int WHOLE_COPY_LENGTH = 16;
@@ -148,7 +151,7 @@ void DecodeBlockStream(const DecodeTable *table, DecodeBlock *block, uint8_t *en
       if (code < SHORT_LENGTH_CODES) {
         length = code + 1;
       } else {
-        const int extraBits = code - 14;
+        const int extraBits = code - LENGTH_BASE;
         int extra;
         if (code == LONGEST_LENGTH_CODE) {
           extra = int(TakeBits(&bits, MAX_EXTRA_BITS_AT_ONCE)) << 1;
@@ -156,7 +159,7 @@ void DecodeBlockStream(const DecodeTable *table, DecodeBlock *block, uint8_t *en
         } else {
           extra = int(TakeBits(&bits, extraBits));
         }
-        length = (1 << extraBits) + 14 + extra;
+        length = (1 << extraBits) + LENGTH_BASE + extra;
       }
     }
     // Long matches stop at the end; the rest waits for a later call.
