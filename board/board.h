@@ -103,6 +103,8 @@ inline int PieceIndex(int code, int colour) { return 2 * code + colour; }
 
 void ClearBoard();
 void PutPiece(int square, int colour, int code);
+// Empties the square: the exact reverse of PutPiece for the man there.
+void RemovePiece(int square);
 void NewGame();
 
 inline int LowestBit(uint64_t set) { return BitScanForward64(set); }

@@ -112,6 +112,56 @@ void PutPiece(int s, int c, int code) {
   }
 }
 
+// The exact reverse of PutPiece for the man on s (nothing when s is empty);
+// the colour comes from Occupied. The material index is recounted, so that
+// it comes back into the table when a third piece of a kind or a ninth pawn
+// leaves.
+void RemovePiece(int s) {
+  const int code = Board[s];
+  if (code == EMPTY) return;
+  const int c = (Occupied[BLACK] >> s & 1) ? BLACK : WHITE;
+  const int f = FileOf(s), r = RankOf(s);
+  const uint64_t b = uint64_t(1) << s;
+  // 1-2. counts and material
+  MenCount--;
+  if (code != KING) {
+    Material[c] -= PieceValue[code];
+    if (code == ROOK) HeavyPieces[c] -= 1;
+    else if (code == QUEEN) HeavyPieces[c] -= 2;
+    else if (code == KNIGHT || code == BISHOP) MinorPieces[c] -= 1;
+  }
+  // 3. piece-square sums
+  const int i = 128 * code + 64 * c + s;
+  const int sign = c == BLACK ? 1 : -1;
+  PieceSquareSum[0] = int16_t(PieceSquareSum[0] - sign * PieceSquareOpening[i]);
+  PieceSquareSum[1] = int16_t(PieceSquareSum[1] - sign * PieceSquareEndgame[i]);
+  // 4. line occupancy
+  LineOccupancy[8 + f] &= ~(1 << r);
+  LineOccupancy[r] &= ~(1 << f);
+  LineOccupancy[16 + f + r] &= ~(1 << r);
+  LineOccupancy[39 + f - r] &= ~(1 << r);
+  // 5. board and colour set
+  Occupied[c] &= ~b;
+  Board[s] = EMPTY;
+  // 6. by kind; KingSquare keeps its value, as ClearBoard leaves it
+  PositionKey ^= PieceKeys[c][code][s];
+  if (code == KING) {
+    PieceBitBoards[2 * KING + c] &= ~b;
+    return;
+  }
+  const int k = 2 * code + c;
+  PieceCount[k]--;
+  PieceBitBoards[k] &= ~b;
+  if (code == PAWN) {
+    PawnKey ^= PieceKeys[c][PAWN][s];
+  } else {
+    PieceMaterial[c] -= PieceMaterialValue[code];
+    if (code == ROOK || code == QUEEN) RooksQueens &= ~b;
+    if (code == BISHOP || code == QUEEN) BishopsQueens &= ~b;
+  }
+  ComputeMaterialIndex();
+}
+
 void NewGame() {
   static const int BackRank[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
   // 1-3. empty board, then the men in their fixed order

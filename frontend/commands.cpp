@@ -51,7 +51,7 @@ int IsUciLine() { return MatchKeyword("uci", CommandLine) && !FirstTokenIs("ucin
 void NotYetAvailable(int) {}
 
 const CommandEntry COMMAND_CHAIN[] = {
-    {"pgneval", nullptr, NotYetAvailable},
+    {"pgneval", nullptr, [](int) { PgnEval(PGN_SOURCE_FILE_NAME); }},
     {"writevalues", nullptr, [](int) { WriteValues(); }},
     {"q", nullptr, [](int) { ExitProgram(0); }},
     {"clean", nullptr, [](int) { ClearAllTables(); }},
@@ -63,9 +63,9 @@ const CommandEntry COMMAND_CHAIN[] = {
     {"reset", nullptr, [](int) { CommandReset(); }},
     {"level", nullptr, CommandLevel},
     {"moves", nullptr, [](int) { CommandMoves(); }},
-    {"edit", nullptr, NotYetAvailable},
+    {"edit", nullptr, [](int) { EditBoard(); }},
     {"loadfen", nullptr, [](int) { CommandLoadFen(); }},
-    {"epdevl", nullptr, NotYetAvailable},
+    {"epdevl", nullptr, [](int) { EvaluateEpdFile(Tokens[1]); }},
     {"nopost", nullptr, [](int) { PostMode = 0; }},
     {"perft", nullptr, CommandPerft},
     {"sd", nullptr, [](int count) { SetFromArgument(count, &DepthLimit); }},
@@ -81,7 +81,7 @@ const CommandEntry COMMAND_CHAIN[] = {
     {"ponderhit", nullptr, [](int) { UciPonderHit(); }},
     {"white", nullptr, [](int) { SideToMove = WHITE; }},
     {"remove", nullptr, [](int) { CommandRemove(); }},
-    {"analyze", nullptr, NotYetAvailable},
+    {"analyze", nullptr, [](int) { AnalyzeLoop(); }},
     {"black", nullptr, [](int) { SideToMove = BLACK; }},
     {"force", nullptr, [](int) { ForceMode = 1; }},
     {"brd", nullptr, [](int) { PrintBoard(); }},

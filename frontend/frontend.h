@@ -2,6 +2,8 @@
 #ifndef QUILLRAND_FRONTEND_H
 #define QUILLRAND_FRONTEND_H
 
+#include <cstdio>
+
 #include "board/board.h"
 
 // ---- section: lead ----
@@ -62,6 +64,8 @@ int ReadInput();
 // newline dropped, its first carriage return made a blank; a line that does
 // not fit is consumed and reads as the empty text. 0 when no line is complete.
 int TakeInputLine(char *line, int size);
+// The same copy of the first complete line, which stays in InputBuffer.
+int PeekInputLine(char *line, int size);
 // Waits for the next complete line and takes it; 1, or -1 should the end of
 // input ever reach it (ReadInput ends the program there).
 int ReadInputLine(char *line, int size);
@@ -246,6 +250,56 @@ void UciPosition(int count);   // "position"
 void UciGo(int count);   // "go" with count tokens
 void UciPonderHit();     // "ponderhit" while no search runs
 void UciNewGame();       // "ucinewgame"
+
+// ---- section: analyze and edit modes, EPD and PGN listings (issue 11) ----
+
+// -- xboard analyze and edit modes --
+extern int Analyzing;                 // 1 while AnalyzeLoop runs
+const int ANALYSIS_ITERATIONS = 100;  // the iteration limit of an analysis search
+const int EDIT_HASH_AGE_STEP = 3;     // HashAge advances by this after an edit
+// Searches and re-searches the position as the interface changes it; returns
+// after "exit".
+void AnalyzeLoop();
+// Reads a position man by man from the input up to "."; castling rights come
+// from kings and rooks on their start squares.
+void EditBoard();
+
+// -- EPD evaluation listing --
+extern const char EPD_SAMPLE_FILE_NAME[];  // "out.epd", every tenth line
+const int EPD_LINE_SIZE = 255;             // a longer line is read in pieces
+const int EPD_SAMPLE_STEP = 10;
+void EvaluateEpdFile(const char *path);
+
+// -- PGN evaluation run --
+extern const char PGN_SOURCE_FILE_NAME[];   // "c:\work\source.pgn" in the working directory
+extern const char PGN_FEATURE_FILE_NAME[];  // "c:\work\my_eval.csv", appended to
+const int PGN_TOKEN_SIZE = 16;   // a move of PGN_TOKEN_SIZE - 1 characters ends the program
+const int PGN_TAG_SIZE = 32;     // characters kept of a tag name or value
+const int PGN_MOVES_START = 5000;        // MoveList entry of the legal moves of a token
+const int PGN_FIRST_SAMPLE_PLY = 10;     // no sample before this game ply
+const int PGN_SCORE_LIMIT = 30000;       // no sample with a score beyond this
+const int PGN_DRAWN_MATERIAL_LIMIT = 250; // a 0 score is kept only below this material term
+const int PGN_PROGRESS_STEP = 101;       // games between progress lines
+extern char PgnToken[PGN_TOKEN_SIZE];
+extern int PgnResult;     // 1 White won, 2 Black won, 3 drawn, 0 otherwise
+extern int PgnPlyCount;   // the PlyCount tag, 0 when absent
+extern int PgnSkipGame;   // a move of the game was not understood
+void PgnEval(const char *path);
+void PgnEvaluateMove();
+// Reader steps: 1 when the end of the file was reached.
+int PgnSkipTo(FILE *file, int c);
+int PgnSkipToMoves(FILE *file);
+int PgnNextGame(FILE *file);
+int PgnPeekChar(FILE *file);
+int PgnSkipSpace(FILE *file);
+int PgnSkipTagName(FILE *file);  // 4 at ']'
+int PgnSkipToValue(FILE *file);  // 4 at ']'
+int PgnReadTag(FILE *file);      // 2 another tag follows, 3 the last tag
+int PgnSkipComment(FILE *file);
+int PgnSkipVariation(FILE *file);
+int PgnSkipNoise(FILE *file);
+int PgnReadSanToken(FILE *file);
+void PgnShiftSanToken();
 
 // ---- end of sections ----
 

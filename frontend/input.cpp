@@ -94,28 +94,31 @@ int ReadInput() {
   return 1;
 }
 
-int TakeInputLine(char *line, int size) {
-  char *newline = strchr(InputBuffer, '\n');
+int PeekInputLine(char *line, int size) {
+  const char *newline = strchr(InputBuffer, '\n');
   if (newline == nullptr) return 0;
+  if (size <= 0) return 1;
 
-  // 1. Cut at the newline; only the first carriage return becomes a blank.
-  *newline = 0;
-  char *carriageReturn = strchr(InputBuffer, '\r');
-  if (carriageReturn != nullptr) *carriageReturn = ' ';
-
-  // 2. Hand the line over whole, or not at all when it does not fit.
+  // 1. The line whole, or the empty text when it does not fit.
   size_t length = size_t(newline - InputBuffer);
-  if (size > 0) {
-    if (length < size_t(size)) {
-      memcpy(line, InputBuffer, length + 1);
-    } else {
-      line[0] = 0;
-    }
+  if (length >= size_t(size)) {
+    line[0] = 0;
+    return 1;
   }
+  memcpy(line, InputBuffer, length);
+  line[length] = 0;
 
-  // 3. The lines behind it move to the front, with their NUL.
-  size_t rest = strlen(newline + 1);
-  memmove(InputBuffer, newline + 1, rest + 1);
+  // 2. Only the first carriage return becomes a blank.
+  char *carriageReturn = strchr(line, '\r');
+  if (carriageReturn != nullptr) *carriageReturn = ' ';
+  return 1;
+}
+
+int TakeInputLine(char *line, int size) {
+  if (!PeekInputLine(line, size)) return 0;
+  // The lines behind it move to the front, with their NUL.
+  char *rest = strchr(InputBuffer, '\n') + 1;
+  memmove(InputBuffer, rest, strlen(rest) + 1);
   return 1;
 }
 

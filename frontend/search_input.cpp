@@ -1,7 +1,9 @@
 // Search-time input: while a search runs the command interpreter does not, so
 // the lines waiting on standard input are taken here, one at a time. The few
-// commands that make sense during a search act through flags; every other
-// line is dropped.
+// commands that make sense during a search act through flags. Any other line
+// ends a ponder or analysis search outside UCI and waits for the interpreter
+// (or the analyze loop), which runs it after the search; otherwise it is
+// dropped.
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,13 @@ namespace {
 // Offset of the number in a "time" or "otim" line.
 const int CLOCK_VALUE_OFFSET = 5;
 
+// What the actions answer: the line is consumed and the next one read, the
+// line is consumed and the call ends, or the line stays in InputBuffer for
+// whoever reads after the search and the call ends.
+const int LINE_NEXT = 0;
+const int LINE_ENDS_CALL = 1;
+const int LINE_LEFT = 2;
+
 // Pondering ends without a hit.
 void Miss() {
   if (PonderingNow) {
@@ -33,7 +42,8 @@ void ReadClockValue(int *value) {
   if (strlen(PollLine) > size_t(CLOCK_VALUE_OFFSET)) *value = TextToInt(PollLine + CLOCK_VALUE_OFFSET);
 }
 
-// Each action answers 1 when the call ends with its line, 0 for the next line.
+// Each action answers LINE_ENDS_CALL (1) when the call ends with its line,
+// LINE_NEXT (0) for the next line, LINE_LEFT to leave the line waiting.
 int OnStop() {
   Miss();
   UciPonder = 0;
@@ -62,7 +72,21 @@ int OnPonderHit() {
   return 0;
 }
 
+// A ponder or analysis search that cannot act on a line ends without a move,
+// and the line waits: a GUI sends "remove", "undo" or "level" while the
+// engine ponders, and takes its answer for the board it now shows. A UCI GUI
+// sends nothing of the kind during a search, so there the line is dropped.
+int LeaveForInterpreter() {
+  if (UciMode || !(PonderingNow || Analyzing)) return LINE_NEXT;
+  Miss();
+  AbortSearch = 1;
+  return LINE_LEFT;
+}
+
 int OnUndo() {
+  // Only the analyze loop reads UndoRequested; a ponder search leaves "undo"
+  // to the interpreter.
+  if (PonderingNow) return LeaveForInterpreter();
   UndoRequested = 1;
   AbortSearch = 1;
   return 1;
@@ -191,7 +215,7 @@ static const PollCommand PollCommands[] = {
     {0, "otim", OnOpponentTime},
 };
 
-// Acts on PollLine; 1 when the call ends with it.
+// Acts on PollLine; what becomes of the line.
 int HandlePollLine() {
   char c = PollLine[0];
   for (const PollCommand &command : PollCommands) {
@@ -201,7 +225,7 @@ int HandlePollLine() {
     }
   }
   if (IsMoveText(PollLine)) return OnMove();
-  return 0; // anything else is dropped
+  return LeaveForInterpreter();
 }
 
 } // namespace
@@ -215,11 +239,14 @@ void CheckInput() {
       if (ReadInput() == 0 || strchr(InputBuffer, '\n') == nullptr) return;
     }
 
-    // 3. Taken as the main loop takes its lines.
-    TakeInputLine(PollLine, POLL_LINE_SIZE);
+    // 3. Copied as the main loop takes its lines.
+    PeekInputLine(PollLine, POLL_LINE_SIZE);
 
-    // 4. Acted on, in the order of the table.
-    if (HandlePollLine()) return;
+    // 4. Acted on, in the order of the table; consumed unless left.
+    const int outcome = HandlePollLine();
+    if (outcome == LINE_LEFT) return;
+    TakeInputLine(nullptr, 0);
+    if (outcome == LINE_ENDS_CALL) return;
   }
 }
 

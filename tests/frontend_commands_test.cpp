@@ -421,8 +421,9 @@ TEST_F(FrontendCommandsTest, EvlPrintsTheEvaluationTerms) {
 }
 
 TEST_F(FrontendCommandsTest, UnknownAndPendingCommandsPrintNothing) {
+  // "edit", "analyze", "epdevl" and "pgneval" have tests of their own.
   const char *lines[] = {"protover 2", "ping 1", "accepted setboard", "random", "",
-                         "edit", "analyze", "egtbstat", "epdevl x.epd", "pgneval"};
+                         "egtbstat"};
   for (const char *line : lines) {
     EXPECT_EQ(Run(line), "") << line;
     EXPECT_EQ(GameLength, 0) << line;

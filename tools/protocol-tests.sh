@@ -5,9 +5,11 @@
 #   2. xboard, headless, referees games of the 64-bit program behind polyglot
 #      (Debian's UCI-to-xboard adapter) against fairymax;
 #   3. xboard referees games of the 64-bit program in xboard protocol itself
-#      against fairymax, with an opening book and book and position learning
-#      on; afterwards the book keeps its size and index, the learning file
-#      holds whole records, and the next start opens both again.
+#      against fairymax, from the initial position with an opening book and
+#      book and position learning on (afterwards the book keeps its size and
+#      index, the learning file holds whole records, and the next start opens
+#      both again), and from a position that xboard sets up in the engine's
+#      edit mode.
 # Every game must end by the rules (mate, resignation, draw), never by an
 # illegal move, a lost connection or a fallen flag.
 # Usage: tools/protocol-tests.sh [build-dir]     (after tools/setup.sh)
@@ -232,6 +234,25 @@ check_learning_files() {
   fi
 }
 
+# Black to move with two rooks against the bare king: each game ends in a few
+# moves. xboard sends the position with "edit" to a protocol 1 engine.
+edit_match() {
+  local w=$work/edit-vs-fairymax
+  mkdir -p "$w"
+  echo "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1" >"$w/start.fen"
+  start_match edit-vs-fairymax 93 -fcp "$engine" -firstProtocolVersion 1 -lpf "$w/start.fen"
+}
+
+check_edit_setup() {
+  local w=$work/edit-vs-fairymax
+  if grep -q '>first : edit' "$w/debug.txt" 2>/dev/null &&
+    [ "$(grep -c '^\[FEN "r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1"\]' "$w/games.pgn" 2>/dev/null)" = 2 ]; then
+    pass "edit-vs-fairymax: both games started from the position set up in edit mode"
+  else
+    fail "edit-vs-fairymax: the position was not set up in edit mode"
+  fi
+}
+
 for name in quillrand64 quillrand64par quillrand32; do start_smoke "$name"; done
 finish_smoke
 # Both matches at once where there are cores enough for four pondering programs.
@@ -246,6 +267,9 @@ else
   finish_matches
 fi
 check_learning_files
+edit_match
+finish_matches
+check_edit_setup
 
 if [ "$failed" = 0 ]; then
   rm -rf "$work"
