@@ -100,7 +100,7 @@ const CommandEntry COMMAND_CHAIN[] = {
     {"ucinewgame", nullptr, [](int) { UciNewGame(); }},
     {"setoption", nullptr, UciSetOption},
     {"isready", nullptr, [](int) { printf("readyok\n"); fflush(stdout); }},
-    {"egtbstat", nullptr, NotYetAvailable},
+    {"egtbstat", nullptr, [](int) { CommandEgtbStat(); }},
     {"position", nullptr, UciPosition},
     {"debug", nullptr, [](int count) { if (count >= 2) UciDebug = MatchKeyword("on", Tokens[1]); }},
 };

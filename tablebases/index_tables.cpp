@@ -252,6 +252,7 @@ void InitIndexTables() {
 }
 
 void FreeTablebaseTables() {
+  FreeMaterialTrie();
   for (int c = 0; c < SQUEEZE_KINDS; c++) {
     free(SqueezeTable[c]);
     SqueezeTable[c] = nullptr;

@@ -27,9 +27,8 @@ const int TB_MATE_BOUND = 32400;
 // the position; a missing or unreadable table answers 0.
 int ProbeTablebase(int side, int *score);
 
-// added by fe-commands: registration and the block cache as start-up, the UCI
-// options and the exit call them. No table reader exists yet: nothing is ever
-// registered, and the cache holds no memory.
+// Registration and the block cache as start-up, the UCI options and the exit
+// call them (details in their sections below).
 extern int TbDecodeBytes;                // bytes of decode tables, for the reports
 int InitTablebases(const char *list);    // largest men count registered, 0 for none
 void AllocTbCache();
@@ -223,5 +222,130 @@ TbIndexFunction IndexKppkW, IndexKppkB, IndexKnpkW, IndexKnpkB, IndexKnnkW, Inde
     IndexKrpkB, IndexKrnkW, IndexKrnkB, IndexKrbkW, IndexKrbkB, IndexKrrkW, IndexKrrkB,
     IndexKqpkW, IndexKqpkB, IndexKqnkW, IndexKqnkB, IndexKqbkW, IndexKqbkB, IndexKqrkW,
     IndexKqrkB, IndexKqqkW, IndexKqqkB;
+
+
+// ---- section: registration ----
+// InitTablebases looks for the files of every table in each directory of a
+// list separated by "," or ";" (an empty entry is the working directory),
+// checks their lengths and compressed headers and records their names. A
+// broken file, a wrong length or a failed allocation prints a "*** " line
+// and ends the process with status 1.
+
+const int TB_PATH_BUFFER = 1024;        // one directory, one full file name
+const uint64_t TB_EXTENT_BYTES = uint64_t(1) << 31;
+extern int TbCompressedFiles;           // compressed files registered since start-up
+extern int TbRegisteredMen;             // the result of the last InitTablebases
+
+int RegisterTablebaseFile(const char *directory, int row, int side);
+void CheckTablebaseLength(int row, int side, uint64_t length, const char *path);
+void *TbAlloc(size_t size);
+void CloseTablebaseFiles();
+int TablebaseRegistered(int row, int side);
+// The number of extents of one side of a row.
+int TablebaseExtents(int row, int side);
+
+// ---- section: material trie ----
+// Row numbers by material: ten counts (white pawns, knights, bishops, rooks,
+// queens, then Black's), +row with the colours as counted, -row reversed.
+
+const int TB_COUNTS = 10;
+const int TB_TRIE_BUDGET = 4;  // men besides the kings
+struct MaterialTrieNode {
+  int32_t budget;
+  union {
+    MaterialTrieNode **children;  // levels 1-9
+    int32_t *rows;                // level 10
+  };
+};
+extern MaterialTrieNode MaterialTrie;
+
+void InitMaterialTrie();
+MaterialTrieNode *NewTrieNode(int budget, int levelsBelow);
+const char *CountNamePieces(int counts[5], const char *text);
+void ParseTablebaseName(int counts[TB_COUNTS], const char *name);
+int LookupMaterialTrie(const int counts[TB_COUNTS]);
+bool StoreMaterialTrie(int row, const int counts[TB_COUNTS]);
+bool RegisterTablebaseMaterial(const TbDesc &row);
+void FreeMaterialTrie();
+
+// ---- section: block cache ----
+// Blocks of TB_BLOCK_SIZE bytes of all tables share one memory area of
+// EGTBHashSize bytes, least recently used out first.
+
+const int TB_BLOCK_SIZE = 8192;
+const int TB_BLOCK_ROOM = 36;  // the decompressor may write past a block
+const int TB_SLOT_BUFFER = TB_BLOCK_SIZE + TB_BLOCK_ROOM;
+const int TB_NO_VALUE = 0x7FFF;
+const int8_t TB_NO_VALUE_BYTE = 127;  // a byte entry without a value
+
+// One slot's header: three int32 and five pointers, packed.
+#pragma pack(push, 4)
+struct TbCacheSlot {
+  int32_t row;
+  int32_t side;
+  int32_t block;
+  TbCacheSlot *lruNext;     // next older slot; the free list's link
+  TbCacheSlot *lruPrev;     // next newer slot
+  TbCacheSlot *bucketNext;
+  TbCacheSlot *bucketPrev;
+  uint8_t *buffer;
+};
+#pragma pack(pop)
+static_assert(sizeof(TbCacheSlot) == 3 * 4 + 5 * sizeof(void *), "slot headers are packed");
+
+struct TbBlockCache {
+  uint8_t *memory;
+  int slots;
+  TbCacheSlot *freeList;
+  TbCacheSlot *lruHead;  // most recently used
+  TbCacheSlot *lruTail;  // least recently used
+};
+extern TbBlockCache TbCache;
+
+void InitBlockCache(uint8_t *memory, unsigned size);
+void ResetBlockCache();
+int GetCachedBlockByte(int row, int side, unsigned block, unsigned position);
+int ReadTbValue(int row, int side, uint64_t index);
+
+// ---- section: probe ----
+
+// Seven kppkp entries with Black to move that read -32639 whatever the file
+// holds.
+const int TB_KPPKP_ROW = 36;
+const int TB_VALUE_FIX = -32639;
+const int TB_VALUE_FIXES = 7;
+extern const uint64_t TbValueFixes[TB_VALUE_FIXES];
+
+// The probe's score of a table value: a draw 0, wins and losses as distances
+// to mate in search units.
+int TbScoreToSearch(int value);
+
+// ---- section: compressed table files ----
+// The reader of compressed (".emd") files: the header with its block
+// directory and decode tables, and the block decompressor. Registration and
+// the block cache call exactly these. Decode tables and decode blocks are
+// allocated with malloc; their owners release them with free.
+
+typedef int TbError;  // 0, or (check number << 8) | kind
+enum { TB_ERR_READ = 2, TB_ERR_MEMORY = 5, TB_ERR_BROKEN = 6, TB_ERR_ARG = 7 };
+inline int TbErrorKind(TbError e) { return e & 0xFF; }
+
+struct DecodeTable {
+  int16_t huffman[10240];
+  int32_t distances[24];
+  int32_t blockExponent;
+  int32_t blockSize;
+  int32_t lastBlockSize;
+  int32_t blockCount;
+  int32_t blockOffsets[1];  // blockCount + 1 entries
+};
+struct DecodeBlock;
+extern DecodeBlock *SharedDecodeBlock;
+
+TbError ReadCompressedHeader(DecodeTable **table, FILE *file);
+TbError NewDecodeBlock(DecodeBlock **block, int blockSize);
+TbError InitDecodeBlock(DecodeBlock *block, uint8_t *output);
+TbError ReadCompressedBlock(DecodeBlock *block, const DecodeTable *table, FILE *file, unsigned k);
+TbError DecompressBlock(DecodeBlock *block, const DecodeTable *table, int count);
 
 #endif

@@ -422,7 +422,7 @@ TEST_F(FrontendCommandsTest, EvlPrintsTheEvaluationTerms) {
 
 TEST_F(FrontendCommandsTest, UnknownAndPendingCommandsPrintNothing) {
   const char *lines[] = {"protover 2", "ping 1", "accepted setboard", "random", "",
-                         "edit", "analyze", "bkm", "egtbstat", "epdevl x.epd", "pgneval"};
+                         "edit", "analyze", "bkm", "epdevl x.epd", "pgneval"};
   for (const char *line : lines) {
     EXPECT_EQ(Run(line), "") << line;
     EXPECT_EQ(GameLength, 0) << line;
