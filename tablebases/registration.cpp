@@ -16,7 +16,6 @@ const int FIRST_SIX_MAN_ROW = 146;
 const int FIRST_FIVE_MAN_ROW = 36;
 const int FIRST_FOUR_MAN_ROW = 6;
 const int LAST_FIVE_MAN_ROW = 145;
-const int DECODE_BLOCK_SIZE = 8192;
 const char *const EXTENSIONS[2] = {"nbw", "nbb"};
 
 [[noreturn]] void SetUpFailure() {
@@ -27,8 +26,9 @@ const char *const EXTENSIONS[2] = {"nbw", "nbb"};
 // The extent's character in a split table's file names: 0-9, then a, b, ...
 char ExtentCharacter(int extent) { return char(extent < 10 ? '0' + extent : 'a' + extent - 10); }
 
-// The i-th name a file of the extent may have in the directory; false when
-// there is no such form for this row or the name does not fit.
+// One of the names a file of the extent may have in the directory, in the
+// order they are tried; false when the row has no such form or the name does
+// not fit.
 bool CandidateName(char *out, const char *directory, int row, int side, int extent, int form) {
   const TbDesc &d = tb_desc[row];
   const bool split = (d.flags & TB_SPLIT) != 0;
@@ -67,15 +67,15 @@ const int NAME_FORMS = 5;
 
 // Length in entries of a compressed extent, after its header checks.
 uint64_t CompressedLength(int row, const DecodeTable *table, const char *path) {
-  if (table->blockSize != DECODE_BLOCK_SIZE) {
+  if (table->blockSize != TB_BLOCK_SIZE) {
     printf("*** %s: Unsupported block size %d\n", path, table->blockSize);
     SetUpFailure();
   }
   const bool wide = (tb_desc[row].flags & TB_16BIT) != 0;
   const uint64_t blocks = uint64_t(uint32_t(table->blockCount));
   const uint64_t full = blocks == 0 ? 0 : blocks - 1;
-  return wide ? full * (DECODE_BLOCK_SIZE / 2) + uint64_t(table->lastBlockSize) / 2
-              : full * DECODE_BLOCK_SIZE + uint64_t(table->lastBlockSize);
+  return wide ? full * (TB_BLOCK_SIZE / 2) + uint64_t(table->lastBlockSize) / 2
+              : full * TB_BLOCK_SIZE + uint64_t(table->lastBlockSize);
 }
 
 void ReportHeaderError(const char *path, TbError error) {
@@ -238,7 +238,7 @@ int InitTablebases(const char *list) {
   }
   // 8. One decode block serves every compressed file.
   if (TbCompressedFiles != 0) {
-    const TbError error = NewDecodeBlock(&SharedDecodeBlock, DECODE_BLOCK_SIZE);
+    const TbError error = NewDecodeBlock(&SharedDecodeBlock, TB_BLOCK_SIZE);
     if (error != 0) {
       printf("*** Cannot allocate decode block: error code %d\n", error);
       SetUpFailure();

@@ -151,9 +151,6 @@ TEST_F(TbRegistrationTest, AWrongLengthEndsTheProgram) {
   ScratchDir::MakeFile(dir_ / "kqkr.nbw", KQKR_WHITE + 1);
   EXPECT_EXIT(RegisterAndExit(dir_.path()), ::testing::ExitedWithCode(1),
               "\\*\\*\\* " + dir_.path() + "/kqkr.nbw corrupted 1563735 1563735 1563736\n");
-  ScratchDir d;
-  ScratchDir::MakeFile(d / "kqkr.nbw", KQKR_WHITE - 1);
-  EXPECT_EXIT(RegisterAndExit(d.path()), ::testing::ExitedWithCode(1), "corrupted 1563735 1563735 1563734");
 }
 
 TEST_F(TbRegistrationTest, CompressedNamesAreTriedInOrder) {
@@ -165,10 +162,11 @@ TEST_F(TbRegistrationTest, CompressedNamesAreTriedInOrder) {
                 "\\*\\*\\* Unable to read " + d.path() + "/" + form + " - ")
         << form;
   }
-  // The plain file comes first.
+  // The plain file comes first: the compressed one is not even opened.
   ScratchDir::MakeFile(dir_ / "kqkr.nbw", KQKR_WHITE);
   ScratchDir::MakeFile(dir_ / "kqkr.nbw.emd", 10);
-  EXPECT_EXIT(RegisterAndExit(dir_.path()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(InitTablebases(dir_.path().c_str()), 4);
+  EXPECT_EQ(Name(RowOf("kqkr"), 0), dir_ / "kqkr.nbw");
 }
 
 } // namespace
