@@ -47,9 +47,6 @@ int IsMoveLine() { return IsMoveText(CommandLine); }
 // Entry 45: "uci", but not the word ucinewgame, which goes on to its own entry.
 int IsUciLine() { return MatchKeyword("uci", CommandLine) && !FirstTokenIs("ucinewgame"); }
 
-// Commands whose issue has not landed keep their place and do nothing.
-void NotYetAvailable(int) {}
-
 const CommandEntry COMMAND_CHAIN[] = {
     {"pgneval", nullptr, [](int) { PgnEval(PGN_SOURCE_FILE_NAME); }},
     {"writevalues", nullptr, [](int) { WriteValues(); }},
@@ -101,7 +98,7 @@ const CommandEntry COMMAND_CHAIN[] = {
     {"ucinewgame", nullptr, [](int) { UciNewGame(); }},
     {"setoption", nullptr, UciSetOption},
     {"isready", nullptr, [](int) { printf("readyok\n"); fflush(stdout); }},
-    {"egtbstat", nullptr, NotYetAvailable},
+    {"egtbstat", nullptr, [](int) { CommandEgtbStat(); }},
     {"position", nullptr, UciPosition},
     {"debug", nullptr, [](int count) { if (count >= 2) UciDebug = MatchKeyword("on", Tokens[1]); }},
 };

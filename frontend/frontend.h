@@ -202,6 +202,8 @@ void BuildStartupTables(int readWeights);
 void PrintSettingsReport();
 // Registers the tablebases of tb_path when UseEGTB is on and reports them.
 void RegisterTablebases();
+// "egtbstat": the tablebase settings and what was found.
+void CommandEgtbStat();
 // Calendar seconds, the seed of the random generator.
 int64_t CurrentTime();
 // One line of standard input after the other into ProcessCommand; never returns.

@@ -9,9 +9,10 @@
 #include "search/search.h"
 
 const char SETTINGS_FILE_NAME[] = "Quillrand.ini";
-const char DEFAULT_TB_PATH[] = "c:\\tablebases\\";
+// The folder "tablebases" in the working directory.
+const char DEFAULT_TB_PATH[] = "tablebases";
 
-char tb_path[TB_PATH_SIZE] = "c:\\tablebases\\";
+char tb_path[TB_PATH_SIZE] = "tablebases";
 int EGTBHashSize = DEFAULT_EGTB_HASH_SIZE;
 int ResignValue = DEFAULT_RESIGN_VALUE;
 int ResignTimes = DEFAULT_RESIGN_TIMES;

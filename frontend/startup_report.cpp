@@ -40,12 +40,10 @@ void PrintSettingsReport() {
   printf("Pondering = %s\n\n", Pondering ? "on" : "off");
 }
 
-void RegisterTablebases() {
-  if (!UseEGTB) {
-    TbMaxMen = 0;
-    return;
-  }
-  TbMaxMen = InitTablebases(tb_path);
+namespace {
+
+// What was found, and the memory of the decode tables.
+void PrintTablebasesFound() {
   // xboard takes an engine line containing "not found" at start-up for a
   // failed start, so the empty result is worded without it.
   if (TbMaxMen != 0) {
@@ -56,6 +54,23 @@ void RegisterTablebases() {
   if (TbDecodeBytes != 0) {
     printf("%" PRId64 "kb of RAM used for TB indices and decompression tables\n", DecodeKilobytes());
   }
+}
+
+} // namespace
+
+void RegisterTablebases() {
+  if (!UseEGTB) {
+    TbMaxMen = 0;
+    return;
+  }
+  TbMaxMen = InitTablebases(tb_path);
+  PrintTablebasesFound();
   if (TbMaxMen != 0) AllocTbCache();
   // Not flushed here: these lines go out with the next answer.
+}
+
+void CommandEgtbStat() {
+  printf("UseEGTB = %s\ntb_path = %s\n", UseEGTB ? "TRUE" : "FALSE", tb_path);
+  PrintTablebasesFound();
+  // Not flushed here either.
 }

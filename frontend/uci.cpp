@@ -15,7 +15,7 @@ void UciIdentify() {
   printf("id author Quillrand team\n");
   printf("option name Hash type spin min 0 max 1024 default 10\n");
   printf("option name PawnHash type spin min 0 max 1024 default 7\n");
-  printf("option name NalimovPath type string default c:\\tablebases\\\n");
+  printf("option name NalimovPath type string default %s\n", DEFAULT_TB_PATH);
   // The book start-up opens: a GUI that sends every default keeps it open.
   printf("option name OpeningsBook type string default Book.obk\n");
   printf("option name OwnBook type check default true\n");

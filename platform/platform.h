@@ -5,6 +5,7 @@
 #define QUILLRAND_PLATFORM_H
 
 #include <cstdint>
+#include <cstdio>
 
 // Outer loops of start-up table builders and hash clearing run on a thread
 // team in the OpenMP program; elsewhere the marker expands to nothing.
@@ -12,6 +13,13 @@
 #define QR_PARALLEL_FOR _Pragma("omp parallel for schedule(static)")
 #else
 #define QR_PARALLEL_FOR
+// Binary files of any size, also in the 32-bit program: open for reading,
+// position at a 64-bit offset, and the length. The seek and the length
+// answer 0 on failure.
+FILE *OpenLargeFile(const char *path);
+int SeekLargeFile(FILE *file, uint64_t offset);
+int LargeFileLength(FILE *file, uint64_t *length);
+
 #endif
 
 // Milliseconds from a monotonic clock (never CPU time, never wall-clock jumps).
@@ -31,5 +39,12 @@ void RuntimeSeed(uint32_t seed);
 inline int BitScanForward64(uint64_t set) { return __builtin_ctzll(set); }
 inline int BitScanReverse64(uint64_t set) { return 63 - __builtin_clzll(set); }
 inline int PopCount64(uint64_t set) { return __builtin_popcountll(set); }
+
+// Binary files of any size, also in the 32-bit program: open for reading,
+// position at a 64-bit offset, and the length. The seek and the length
+// answer 0 on failure.
+FILE *OpenLargeFile(const char *path);
+int SeekLargeFile(FILE *file, uint64_t offset);
+int LargeFileLength(FILE *file, uint64_t *length);
 
 #endif

@@ -1,10 +1,16 @@
-// Endgame tablebases: what the search asks of them.
+// Endgame tablebases: what the search and the front end ask of them, the
+// index tables and notation the per-table index functions share, and the
+// catalogue of tables they hang from.
 #ifndef QUILLRAND_TABLEBASES_H
 #define QUILLRAND_TABLEBASES_H
 
+
+#include <cstdint>
 #include <cstdio>
 
 #include "board/board.h"
+
+// ---- section: what the search and the front end call ----
 
 // Largest number of men the registered tables cover; 0 when none were found,
 // tablebases are off or the block cache could not be allocated. The search
@@ -22,21 +28,304 @@ const int TB_MATE_BOUND = 32400;
 // the position; a missing or unreadable table answers 0.
 int ProbeTablebase(int side, int *score);
 
-// added by fe-commands: registration and the block cache as start-up, the UCI
-// options and the exit call them. No table reader exists yet: nothing is ever
-// registered, and the cache holds no memory.
+// Registration and the block cache as start-up, the UCI options and the exit
+// call them (details in their sections below).
 extern int TbDecodeBytes;                // bytes of decode tables, for the reports
 int InitTablebases(const char *list);    // largest men count registered, 0 for none
 void AllocTbCache();
 void ResizeTbCache(unsigned megabytes);  // EGTBHashSize := megabytes MB, then AllocTbCache
 void FreeTbCache();
 
+// ---- section: index tables ----
+// The numbering of king pairs and of the squares a man may take against a
+// king. It is the layout of the table files: every value here is binding.
+
+// King-pair numbers, [first king][second king]: the first king (the side to
+// move's) on files a-d (tables with pawns) or in the triangle a1-d1-d4
+// (pawnless; on its diagonal the second king on or below it), kings apart.
+const int KING_PAIR_NONE = 4000;
+const int KING_PAIRS_PAWN = 1806;
+const int KING_PAIRS_PAWNLESS = 462;
+typedef int16_t KingPairTable[64][64];
+extern const KingPairTable &KingPairPawn;
+extern const KingPairTable &KingPairNoPawn;
+
+// Symmetry masks, by square.
+extern const int32_t FileMirrorMask[64];   // 7 for a king on files e-h, else 0
+extern const int32_t QuadrantMask[64];     // brings a king into a1-d4
+extern const int32_t TransposeSquare[64];  // mirror in the a1-h8 diagonal
+extern const int32_t RankFlipMask[2];      // by the colour-inverted flag
+extern const uint8_t TriangleSquares[64];  // a1 b1 c1 d1 b2 c2 d2 c3 d3 d4
+extern const uint8_t OffDiagonal[64];      // 0 on the a1-h8 diagonal
+extern const uint8_t BelowDiagonal[64];    // file >= rank
+
+// Squeeze kinds: which squares a man may take against a king.
+enum {
+  SQUEEZE_FREE_PAWN,  // ranks 2-7
+  SQUEEZE_PAWN,       // ranks 2-7, not attacking the king
+  SQUEEZE_KNIGHT,     // not a knight's move from the king
+  SQUEEZE_BISHOP,     // not diagonally next to the king
+  SQUEEZE_ROOK,       // not orthogonally next to the king
+  SQUEEZE_QUEEN,      // not next to the king
+  SQUEEZE_KINDS
+};
+const uint8_t SQUEEZE_NONE = 255;  // a square the kind may not take
+// [kind][king][square]: the number of the square among those allowed.
+extern uint8_t (*SqueezeTable[SQUEEZE_KINDS])[64];
+// [kind][king]: how many squares are allowed.
+extern uint8_t SqueezeCount[SQUEEZE_KINDS][64];
+
+// Offset arrays by king-pair number, in two variants: over KingPairPawn for
+// tables with a pawn, over KingPairNoPawn for pawnless tables. Kinds of one
+// group in descending order; unused slots stay null.
+enum { VARIANT_PAWN, VARIANT_PAWNLESS, TB_VARIANTS };
+extern int32_t *SingleOffsets[TB_VARIANTS][SQUEEZE_KINDS];
+extern int32_t SingleTotal[TB_VARIANTS][SQUEEZE_KINDS];
+extern int32_t *PairOffsets[TB_VARIANTS][SQUEEZE_KINDS][SQUEEZE_KINDS];
+extern int32_t PairTotal[TB_VARIANTS][SQUEEZE_KINDS][SQUEEZE_KINDS];
+extern int32_t *TripleOffsets[TB_VARIANTS][SQUEEZE_KINDS][SQUEEZE_KINDS][SQUEEZE_KINDS];
+extern int32_t TripleTotal[TB_VARIANTS][SQUEEZE_KINDS][SQUEEZE_KINDS][SQUEEZE_KINDS];
+
+// Builds the squeeze and offset tables once (later calls do nothing) and
+// leaves their release to FreeTablebaseTables at exit. A failed allocation
+// prints a "*** " line and ends the process with status 1.
+void InitIndexTables();
+void FreeTablebaseTables();
+// One offset array over a king-pair numbering; kinds are told apart by the
+// identity of their count rows, passed in non-increasing kind order.
+void BuildSingleOffsets(int32_t *offsets, const KingPairTable &pairs, const uint8_t *count,
+                        const uint8_t (*squeeze)[64], int32_t *total);
+void BuildPairOffsets(int32_t *offsets, const KingPairTable &pairs, const uint8_t *count1,
+                      const uint8_t (*squeeze1)[64], const uint8_t *count2,
+                      const uint8_t (*squeeze2)[64], int32_t *total);
+void BuildTripleOffsets(int32_t *offsets, const KingPairTable &pairs, const uint8_t *count1,
+                        const uint8_t (*squeeze1)[64], const uint8_t *count2,
+                        const uint8_t (*squeeze2)[64], const uint8_t *count3,
+                        const uint8_t (*squeeze3)[64], int32_t *total);
+
+// ---- section: index notation ----
+// What every index function shares. A member takes the men of the table's
+// white side and of its black side (the side the table name lists first and
+// second), each in a TbPieceList, the en-passant square and whether the
+// table's white side is the board's black side; it returns the entry index.
+// Its material pattern, the kind, names the template it follows: per side
+// "k", a capital per piece kind (A for the first kind met in the name, B for
+// the second, ...; the same letter for one kind on either side) and P per
+// pawn: kqk is kAk, kqkr kAkB, krkr kAkA, kbpk kAPk.
+
+// The en-passant argument when no en-passant capture is possible.
+const int TB_NO_EP = 127;
+
+// Men of one side by kind; men of one kind from the first slot of the kind,
+// in ascending square order. Slots beyond a kind's men are not read.
+const int TB_PAWN_SLOT = 0;
+const int TB_KNIGHT_SLOT = 3;
+const int TB_BISHOP_SLOT = 6;
+const int TB_ROOK_SLOT = 9;
+const int TB_QUEEN_SLOT = 12;
+const int TB_KING_SLOT = 15;
+const int TB_LIST_SLOTS = 16;
+struct TbPieceList {
+  int32_t square[TB_LIST_SLOTS];
+};
+
+// First slot of the men of a squeeze kind.
+constexpr int TbSlotOf(int kind) { return kind <= SQUEEZE_PAWN ? TB_PAWN_SLOT : 3 * (kind - 1); }
+
+typedef uint64_t TbIndexFunction(const TbPieceList *white, const TbPieceList *black, int ep,
+                                 int invert);
+typedef TbIndexFunction *TbIndexFn;
+
+// binom(n, 2) and binom(n, 3) in unsigned 32-bit arithmetic.
+inline uint32_t TbBinom2(uint32_t n) { return n * (n - 1) / 2; }
+inline uint32_t TbBinom3(uint32_t n) { return n * (n - 1) * (n - 2) / 6; }
+// One term of lt(x; ...): 1 when y lies below x.
+inline uint32_t TbBelow(int y, int x) { return y < x; }
+
+// Tables with pawns: x' = x ^ mask puts the mover's king on files a-d and
+// makes the table's white pawns move towards rank 8.
+inline int TbPawnMask(int moverKing, int invert) {
+  return FileMirrorMask[moverKing] ^ RankFlipMask[invert];
+}
+// The turned frame of B members whose first group holds a pawn.
+const int TB_TURN = 56;
+
+// Pawnless tables: the mover's king into the triangle a1-d1-d4 and, when it
+// stands on the diagonal, the other king on or below it.
+struct TbPawnlessFrame {
+  int mask;
+  int transpose;
+  int operator()(int x) const { return transpose ? TransposeSquare[x ^ mask] : x ^ mask; }
+};
+inline TbPawnlessFrame TbPawnlessNormalise(int moverKing, int otherKing) {
+  const int q = QuadrantMask[moverKing];
+  const int kM = moverKing ^ q, kO = otherKing ^ q;
+  // Off the diagonal the king must already be in the triangle; on it the
+  // other king decides.
+  const int keep = OffDiagonal[kM] ? TriangleSquares[kM] : BelowDiagonal[kO];
+  return {q, !keep};
+}
+
+// For kind c against the other king kO with the mover's king on kM (squares
+// of the frame): ok_c, r_c(x) and n_c. Bishops, rooks and queens never stand
+// on a square next to a king, so their ok is 1.
+template <int C> inline uint32_t TbSqueezeOk(int kO, int kM) {
+  return C >= SQUEEZE_BISHOP || SqueezeTable[C][kO][kM] != SQUEEZE_NONE;
+}
+template <int C> inline uint32_t TbSqueezeRank(int kO, int kM, int x) {
+  return SqueezeTable[C][kO][x] - (TbSqueezeOk<C>(kO, kM) & TbBelow(kM, x));
+}
+template <int C> inline uint32_t TbSqueezeSpan(int kO, int kM) {
+  return SqueezeCount[C][kO] - TbSqueezeOk<C>(kO, kM);
+}
+
+// Capture code 0-13 of the mover's pawn on p' against the en-passant square
+// ep': pawns moving up (W members) and down (B members).
+inline uint32_t TbEpCodeUp(int p, int ep) { return p + 7 == ep ? FileOf(p) - 1 : FileOf(p) + 7; }
+inline uint32_t TbEpCodeDown(int p, int ep) { return p - 9 == ep ? FileOf(p) - 1 : FileOf(p) + 7; }
+const int TB_EP_CODES = 14;
+
+// ---- section: catalogue ----
+
+const int TB_ROWS = 441;  // row 0 holds no table
+const int TB_MAX_EXTENTS = 18;
+const int TB_CACHE_BUCKETS = 32;
+enum { TB_SYMMETRIC = 1, TB_16BIT = 2, TB_SPLIT = 4 };
+
+struct TbCacheSlot;
+struct DecodeTable;
+
+// One table. The first five fields are constant; the rest belong to the
+// registration and the block cache.
+struct TbDesc {
+  int32_t id;
+  int flags;
+  TbIndexFn fn[2];      // by side to move; null until the row can be probed
+  char name[8];
+  uint64_t entries[2];  // 0: not known, the file lengths are not checked
+  char *fileName[2][TB_MAX_EXTENTS] = {};
+  FILE *file[2][TB_MAX_EXTENTS] = {};
+  DecodeTable *decode[2][TB_MAX_EXTENTS] = {};
+  TbCacheSlot **buckets[2] = {};
+};
+extern TbDesc tb_desc[TB_ROWS];
+
+// Index functions, W (white side to move) and B members by table.
+TbIndexFunction IndexKpkW, IndexKpkB, IndexKnkW, IndexKnkB, IndexKbkW, IndexKbkB, IndexKrkW,
+    IndexKrkB, IndexKqkW, IndexKqkB;
+TbIndexFunction IndexKpkpW, IndexKpkpB, IndexKnkpW, IndexKnkpB, IndexKnknW, IndexKnknB,
+    IndexKbkpW, IndexKbkpB, IndexKbknW, IndexKbknB, IndexKbkbW, IndexKbkbB, IndexKrkpW,
+    IndexKrkpB, IndexKrknW, IndexKrknB, IndexKrkbW, IndexKrkbB, IndexKrkrW, IndexKrkrB,
+    IndexKqkpW, IndexKqkpB, IndexKqknW, IndexKqknB, IndexKqkbW, IndexKqkbB, IndexKqkrW,
+    IndexKqkrB, IndexKqkqW, IndexKqkqB;
+TbIndexFunction IndexKppkW, IndexKppkB, IndexKnpkW, IndexKnpkB, IndexKnnkW, IndexKnnkB,
+    IndexKbpkW, IndexKbpkB, IndexKbnkW, IndexKbnkB, IndexKbbkW, IndexKbbkB, IndexKrpkW,
+    IndexKrpkB, IndexKrnkW, IndexKrnkB, IndexKrbkW, IndexKrbkB, IndexKrrkW, IndexKrrkB,
+    IndexKqpkW, IndexKqpkB, IndexKqnkW, IndexKqnkB, IndexKqbkW, IndexKqbkB, IndexKqrkW,
+    IndexKqrkB, IndexKqqkW, IndexKqqkB;
+
+
+// ---- section: registration ----
+// InitTablebases looks for the files of every table in each directory of a
+// list separated by "," or ";" (an empty entry is the working directory),
+// checks their lengths and compressed headers and records their names. A
+// broken file, a wrong length or a failed allocation prints a "*** " line
+// and ends the process with status 1.
+
+const int TB_PATH_BUFFER = 1024;        // one directory, one full file name
+const uint64_t TB_EXTENT_BYTES = uint64_t(1) << 31;
+extern int TbCompressedFiles;           // compressed files registered since start-up
+extern int TbRegisteredMen;             // the result of the last InitTablebases
+
+int RegisterTablebaseFile(const char *directory, int row, int side);
+void CheckTablebaseLength(int row, int side, uint64_t length, const char *path);
+void *TbAlloc(size_t size);
+void CloseTablebaseFiles();
+int TablebaseRegistered(int row, int side);
+// The number of extents of one side of a row.
+int TablebaseExtents(int row, int side);
+
+// ---- section: material trie ----
+// Row numbers by material: ten counts (white pawns, knights, bishops, rooks,
+// queens, then Black's), +row with the colours as counted, -row reversed.
+
+const int TB_COUNTS = 10;
+const int TB_TRIE_BUDGET = 4;  // men besides the kings
+struct MaterialTrieNode {
+  int32_t budget;
+  union {
+    MaterialTrieNode **children;  // levels 1-9
+    int32_t *rows;                // level 10
+  };
+};
+extern MaterialTrieNode MaterialTrie;
+
+void InitMaterialTrie();
+MaterialTrieNode *NewTrieNode(int budget, int levelsBelow);
+const char *CountNamePieces(int counts[5], const char *text);
+void ParseTablebaseName(int counts[TB_COUNTS], const char *name);
+int LookupMaterialTrie(const int counts[TB_COUNTS]);
+bool StoreMaterialTrie(int row, const int counts[TB_COUNTS]);
+bool RegisterTablebaseMaterial(const TbDesc &row);
+void FreeMaterialTrie();
+
+// ---- section: block cache ----
+// Blocks of TB_BLOCK_SIZE bytes of all tables share one memory area of
+// EGTBHashSize bytes, least recently used out first.
+
+const int TB_BLOCK_SIZE = 8192;
+const int TB_BLOCK_ROOM = 36;  // the decompressor may write past a block
+const int TB_SLOT_BUFFER = TB_BLOCK_SIZE + TB_BLOCK_ROOM;
+const int TB_NO_VALUE = 0x7FFF;
+const int8_t TB_NO_VALUE_BYTE = 127;  // a byte entry without a value
+
+// One slot's header: three int32 and five pointers, packed.
+#pragma pack(push, 4)
+struct TbCacheSlot {
+  int32_t row;
+  int32_t side;
+  int32_t block;
+  TbCacheSlot *lruNext;     // next older slot; the free list's link
+  TbCacheSlot *lruPrev;     // next newer slot
+  TbCacheSlot *bucketNext;
+  TbCacheSlot *bucketPrev;
+  uint8_t *buffer;
+};
+#pragma pack(pop)
+static_assert(sizeof(TbCacheSlot) == 3 * 4 + 5 * sizeof(void *), "slot headers are packed");
+
+struct TbBlockCache {
+  uint8_t *memory;
+  int slots;
+  TbCacheSlot *freeList;
+  TbCacheSlot *lruHead;  // most recently used
+  TbCacheSlot *lruTail;  // least recently used
+};
+extern TbBlockCache TbCache;
+
+void InitBlockCache(uint8_t *memory, unsigned size);
+void ResetBlockCache();
+int GetCachedBlockByte(int row, int side, unsigned block, unsigned position);
+int ReadTbValue(int row, int side, uint64_t index);
+
+// ---- section: probe ----
+
+// Seven kppkp entries with Black to move that read -32639 whatever the file
+// holds.
+const int TB_KPPKP_ROW = 36;
+const int TB_VALUE_FIX = -32639;
+const int TB_VALUE_FIXES = 7;
+extern const uint64_t TbValueFixes[TB_VALUE_FIXES];
+
+// The probe's score of a table value: a draw 0, wins and losses as distances
+// to mate in search units.
+int TbScoreToSearch(int value);
+
 // ---- section: compressed table files ----
 // A table file may be stored compressed (".emd"): a big-endian header, then
 // the file's blocks, each TB_BLOCK_SIZE bytes of table data once decoded. The
 // format is made by an outside compressor, so every constant here is fixed.
 
-const int TB_BLOCK_SIZE = 8192;
 const int TB_MATCH_DISTANCES = 24;
 const uint32_t EMD_FORMAT_TAG = 0x004001F5;
 const int EMD_MAX_BLOCK_EXPONENT = 16;

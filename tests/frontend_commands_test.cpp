@@ -420,10 +420,10 @@ TEST_F(FrontendCommandsTest, EvlPrintsTheEvaluationTerms) {
   EXPECT_EQ(EngineSide, BLACK);
 }
 
-TEST_F(FrontendCommandsTest, UnknownAndPendingCommandsPrintNothing) {
-  // "edit", "analyze", "epdevl" and "pgneval" have tests of their own.
-  const char *lines[] = {"protover 2", "ping 1", "accepted setboard", "random", "",
-                         "egtbstat"};
+TEST_F(FrontendCommandsTest, UnknownCommandsPrintNothing) {
+  // "edit", "analyze", "epdevl", "pgneval", "bkm" and "egtbstat" have tests of
+  // their own.
+  const char *lines[] = {"protover 2", "ping 1", "accepted setboard", "random", ""};
   for (const char *line : lines) {
     EXPECT_EQ(Run(line), "") << line;
     EXPECT_EQ(GameLength, 0) << line;

@@ -224,7 +224,7 @@ TEST_F(FrontendSettingsTest, NoFileKeepsTheDefaultsSilently) {
   EXPECT_EQ(ResignTimes, 3);
   EXPECT_EQ(VarietyOfPlay, 10);
   EXPECT_EQ(BookLearningBound, 400);
-  EXPECT_STREQ(tb_path, "c:\\tablebases\\");
+  EXPECT_STREQ(tb_path, "tablebases");
 }
 
 TEST_F(FrontendSettingsTest, PathValuesAreTheRestOfTheLine) {

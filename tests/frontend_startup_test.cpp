@@ -21,7 +21,7 @@ struct Report {
   int aggressivity = 100, cowardice = 100, tropism = 100;
   int resignValue = 800, resignTimes = 3;
   bool useEgtb = true;
-  std::string path = "c:\\tablebases\\";
+  std::string path = "tablebases";
   bool bookWeights = true, bookLearning = true, discover = false;
   int variety = 10, bound = 400;
   bool learning = false, learningData = false, logLearning = false, pondering = true;

@@ -25,7 +25,7 @@ TEST_F(FrontendUciTest, UciAnnouncesTheEngineAndItsOptions) {
             "id author Quillrand team\n"
             "option name Hash type spin min 0 max 1024 default 10\n"
             "option name PawnHash type spin min 0 max 1024 default 7\n"
-            "option name NalimovPath type string default c:\\tablebases\\\n"
+            "option name NalimovPath type string default tablebases\n"
             "option name OpeningsBook type string default Book.obk\n"
             "option name OwnBook type check default true\n"
             "option name NalimovCache type spin min 1 max 128 default 1\n"

@@ -28,5 +28,19 @@ check perft --divide "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w 
 check perft --divide "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -" 5
 check perft "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1" 4
 check bench-search --nodes-only
+# Tablebase probes on the generated tables of the tests, in both colour
+# orientations, and a sparse table of more than 4 GB read near its end.
+tables=${1:-build}/tables
+check tb-probe "$tables" "8/8/8/5k2/8/8/1Q6/K7 w - - 0 1" "k7/1q6/8/8/5K2/8/8/8 b - - 0 1" \
+  "7k/6r1/8/8/8/8/8/2KQ4 b - - 0 1" "2kq4/8/8/8/8/8/6R1/7K w - - 0 1" "8/8/3k4/8/8/3K4/3P4/8 w - - 0 1"
+big=$(mktemp -d)
+truncate -s 5489194800 "$big/kbnkbn.nbw"
+printf 'd' | dd of="$big/kbnkbn.nbw" bs=1 seek=5489194799 conv=notrunc status=none
+check tb-probe --raw "$big" 180 0 5489194799 4294967296
+if ! "$dir/tb-probe" --raw "$big" 180 0 5489194799 | grep -q ": 32740$"; then
+  failed=$((failed + 1))
+  echo "the large table's last entry is not read"
+fi
+rm -rf "$big"
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

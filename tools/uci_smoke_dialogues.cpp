@@ -15,7 +15,7 @@ const char *const UCI_BLOCK[] = {
     "id author Quillrand team",
     "option name Hash type spin min 0 max 1024 default 10",
     "option name PawnHash type spin min 0 max 1024 default 7",
-    "option name NalimovPath type string default c:\\tablebases\\",
+    "option name NalimovPath type string default tablebases",
     "option name OpeningsBook type string default Book.obk",
     "option name OwnBook type check default true",
     "option name NalimovCache type spin min 1 max 128 default 1",

@@ -1,0 +1,105 @@
+// The tablebases through the engine's commands: "setoption name NalimovPath"
+// with a folder of generated tables, then positions searched to depth 2
+// report the exact distance to mate; "egtbstat"; and the start-up report of
+// the program itself.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "frontend_command_fixture.h"
+#include "tablebases/tablebases.h"
+#include "tests/tb_test_support.h"
+
+namespace {
+
+class TbEngineTest : public CommandTest {
+ protected:
+  void TearDown() override {
+    tbtest::ForgetTablebases();
+    CommandTest::TearDown();
+  }
+
+  // The score of the last info line of "go depth 2".
+  std::string ScoreOf(const std::string &fen) {
+    Run("position fen " + fen);
+    const std::string out = Run("go depth 2");
+    static const std::regex SCORE("score (mate -?[0-9]+|cp -?[0-9]+)");
+    std::string last;
+    for (std::sregex_iterator i(out.begin(), out.end(), SCORE), end; i != end; ++i) last = (*i)[1];
+    EXPECT_NE(out.find("bestmove"), std::string::npos) << out;
+    return last;
+  }
+};
+
+TEST_F(TbEngineTest, UciSearchesReportTheDistanceToMate) {
+  Run("uci");
+  EXPECT_EQ(Run("setoption name NalimovPath value " + tbtest::GeneratedTables()), "");
+  EXPECT_EQ(TbMaxMen, 4);
+  EXPECT_EQ(TbCache.slots, 126);
+  const struct {
+    const char *fen, *score;
+  } cases[] = {
+      {"8/8/8/5k2/8/8/1Q6/K7 w - - 0 1", "mate 10"},   // the longest KQK win
+      {"8/8/8/8/8/2k5/1R6/K7 w - - 0 1", "mate 16"},   // the longest KRK win
+      {"8/8/8/8/8/4k3/8/KQ6 b - - 0 1", "mate -9"},    // the lone king to move
+      {"8/8/8/8/8/8/8/KRk5 b - - 0 1", "mate -15"},
+      {"k7/1q6/8/8/5K2/8/8/8 b - - 0 1", "mate 10"},   // colours reversed
+      {"7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", "mate 1"},
+      {"8/8/3k4/8/8/8/3P4/3K4 w - - 0 1", "cp 0"},      // kpk: a draw at any depth
+  };
+  for (const auto &c : cases) EXPECT_EQ(ScoreOf(c.fen), c.score) << c.fen;
+  EXPECT_GT(TbHits, 0);
+}
+
+TEST_F(TbEngineTest, CacheOptionAndStatus) {
+  Run("uci");
+  Run("setoption name NalimovPath value " + tbtest::GeneratedTables());
+  EXPECT_EQ(Run("setoption name NalimovCache value 2"), "");
+  EXPECT_EQ(EGTBHashSize, 2 * 1048576);
+  EXPECT_EQ(TbMaxMen, 4);
+  EXPECT_EQ(ScoreOf("8/8/8/5k2/8/8/1Q6/K7 w - - 0 1"), "mate 10");
+  EXPECT_EQ(Run("egtbstat"), "UseEGTB = TRUE\ntb_path = " + tbtest::GeneratedTables() + "\n4 piece EGTB files found\n");
+  // A path without tables.
+  Run("setoption name NalimovPath value /nonexistent");
+  EXPECT_EQ(TbMaxMen, 0);
+  EXPECT_EQ(EGTBHashSize, 2 * 1048576);
+  EXPECT_EQ(Run("egtbstat"), "UseEGTB = TRUE\ntb_path = /nonexistent\nNo EGTB files found\n");
+  // With tablebases off the options change nothing.
+  UseEGTB = 0;
+  Run("setoption name NalimovPath value " + tbtest::GeneratedTables());
+  EXPECT_EQ(TbMaxMen, 0);
+  EXPECT_EQ(Run("egtbstat"), "UseEGTB = FALSE\ntb_path = /nonexistent\nNo EGTB files found\n");
+}
+
+// The program itself: tables in "tablebases" of the working directory, the
+// default path.
+TEST(TbProgramTest, StartUpReportsTheTablesFound) {
+  tbtest::ScratchDir dir;
+  const std::string tables = dir.Sub("tablebases");
+  dir.CopyGenerated("kqk.nbw", tables);
+  dir.CopyGenerated("kqk.nbb", tables);
+  {
+    std::ofstream input(dir / "input.txt");
+    input << "egtbstat\nuci\nposition fen 8/8/8/5k2/8/8/1Q6/K7 w - - 0 1\ngo depth 2\nquit\n";
+  }
+  const std::string command = "cd '" + dir.path() + "' && '" QR_BINARY_DIR "/quillrand64' < input.txt > output.txt";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  std::ifstream file(dir / "output.txt");
+  std::stringstream out;
+  out << file.rdbuf();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("EGTB path = \"tablebases\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Pondering = on\n\n3 piece EGTB files found\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("UseEGTB = TRUE\ntb_path = tablebases\n3 piece EGTB files found\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("option name NalimovPath type string default tablebases\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" score mate 10 "), std::string::npos) << text;
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// Registration: which files of which tables are found in a directory list,
+// the checks of their lengths, and the set-up failures that end the program.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <unistd.h>
+
+#include "tablebases/tablebases.h"
+#include "tests/tb_test_support.h"
+
+namespace {
+
+using tbtest::RowOf;
+using tbtest::ScratchDir;
+
+const uint64_t KQKR_WHITE = 1563735;
+const uint64_t KBNKBN = 5489194800ull;
+
+class TbRegistrationTest : public ::testing::Test {
+ protected:
+  void TearDown() override { tbtest::ForgetTablebases(); }
+
+  static std::string Name(int row, int side, int extent = 0) {
+    const char *name = tb_desc[row].fileName[side][extent];
+    return name == nullptr ? "" : name;
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(TbRegistrationTest, TablesAreFoundInListOrder) {
+  const std::string a = dir_.Sub("a"), b = dir_.Sub("b");
+  const int kqkr = RowOf("kqkr");
+  ScratchDir::MakeFile(a + "/kqkr.nbw", KQKR_WHITE);
+  ScratchDir::MakeFile(b + "/kqkr.nbw", KQKR_WHITE);
+  ScratchDir::MakeFile(b + "/kqkr.nbb", tb_desc[kqkr].entries[1]);
+  ScratchDir::MakeFile(b + "/krk.nbw", tb_desc[RowOf("krk")].entries[0]);
+  EXPECT_EQ(InitTablebases((a + ";" + b).c_str()), 4);
+  EXPECT_EQ(Name(kqkr, 0), a + "/kqkr.nbw");
+  EXPECT_EQ(Name(kqkr, 1), b + "/kqkr.nbb");
+  EXPECT_EQ(Name(RowOf("krk"), 0), b + "/krk.nbw");
+  EXPECT_FALSE(TablebaseRegistered(RowOf("krk"), 1));
+  EXPECT_FALSE(TablebaseRegistered(RowOf("kqk"), 0));
+  // Commas separate as well; a final "/" changes no name; a blank belongs to
+  // the directory's name.
+  EXPECT_EQ(InitTablebases((b + "/," + a + "/").c_str()), 4);
+  EXPECT_EQ(Name(kqkr, 0), b + "/kqkr.nbw");
+  EXPECT_EQ(InitTablebases(("x; " + a).c_str()), 0);
+  EXPECT_FALSE(TablebaseRegistered(kqkr, 0));
+  // A second registration with the same list finds the same files.
+  EXPECT_EQ(InitTablebases((a + ";" + b).c_str()), 4);
+  EXPECT_EQ(InitTablebases((a + ";" + b).c_str()), 4);
+  EXPECT_EQ(Name(kqkr, 0), a + "/kqkr.nbw");
+  EXPECT_EQ(TbRegisteredMen, 4);
+}
+
+// An empty list, an empty entry or a list ending in a separator stand for the
+// working directory: file names without a directory part.
+TEST_F(TbRegistrationTest, EmptyEntriesAreTheWorkingDirectory) {
+  ScratchDir::MakeFile(dir_ / "kqk.nbb", tb_desc[RowOf("kqk")].entries[1]);
+  char saved[PATH_MAX];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  for (const char *list : {"", "nowhere;", ";nowhere", "nowhere,,nowhere"}) {
+    EXPECT_EQ(InitTablebases(list), 3) << list;
+    EXPECT_EQ(Name(RowOf("kqk"), 1), "kqk.nbb") << list;
+  }
+  EXPECT_EQ(InitTablebases(nullptr), 0);
+  EXPECT_FALSE(TablebaseRegistered(RowOf("kqk"), 1));
+  ASSERT_EQ(chdir(saved), 0);
+}
+
+TEST_F(TbRegistrationTest, TheLargestTableFoundGivesTheMen) {
+  const struct {
+    const char *file;
+    uint64_t length;
+    int men;
+  } cases[] = {{"kpk.nbb", 84012, 3},      {"knkn.nbw", 1603202, 4}, {"kppkp.nbw", 0, 5},
+               {"kqqqkq.nbb", 100, 6},     {"kbnkbn.nbw", KBNKBN, 6}, {"knkn.nbb", 1603202, 0},
+               {"kbnkbnnbw.emd", 100, 0},  {"kk.nbw", 10, 0}};
+  for (const auto &c : cases) {
+    ScratchDir d;
+    ScratchDir::MakeFile(d / c.file, c.length);
+    EXPECT_EQ(InitTablebases(d.path().c_str()), c.men) << c.file;
+  }
+}
+
+// kpkp has files for both sides to move; a symmetric table only one, which
+// answers for both.
+TEST_F(TbRegistrationTest, SidesOfSymmetricAndOtherTables) {
+  const int kpkp = RowOf("kpkp"), knkn = RowOf("knkn");
+  ScratchDir::MakeFile(dir_ / "kpkp.nbb", tb_desc[kpkp].entries[1]);
+  ScratchDir::MakeFile(dir_ / "knkn.nbw", tb_desc[knkn].entries[0]);
+  EXPECT_EQ(InitTablebases(dir_.path().c_str()), 4);
+  EXPECT_FALSE(TablebaseRegistered(kpkp, 0));
+  EXPECT_TRUE(TablebaseRegistered(kpkp, 1));
+  EXPECT_TRUE(TablebaseRegistered(knkn, 0));
+  EXPECT_TRUE(TablebaseRegistered(knkn, 1));
+  EXPECT_EQ(Name(knkn, 1), "");
+}
+
+// A split table may lie in several directories; without its first extent it
+// is not registered at all.
+TEST_F(TbRegistrationTest, SplitExtentsAcrossDirectories) {
+  const int row = RowOf("krbknp");
+  ASSERT_EQ(TablebaseExtents(row, 0), 17);
+  ASSERT_EQ(TablebaseExtents(row, 1), 16);
+  const std::string a = dir_.Sub("a"), b = dir_.Sub("b");
+  const char names[] = "0123456789abcdefg";
+  for (int e = 0; e < 17; e++) {
+    ScratchDir::MakeFile((e < 3 ? a : b) + "/krbknp." + names[e] + ".nbw", 0);
+    if (e > 0) ScratchDir::MakeFile(b + "/krbknp." + names[e] + ".nbb", 0);
+  }
+  EXPECT_EQ(InitTablebases((a + ";" + b).c_str()), 6);
+  for (int e = 0; e < 17; e++) EXPECT_EQ(Name(row, 0, e), (e < 3 ? a : b) + "/krbknp." + names[e] + ".nbw");
+  EXPECT_FALSE(TablebaseRegistered(row, 1));
+  // Split extents are not looked for under the short compressed names.
+  ScratchDir::MakeFile(b + "/krbknp.0_nbb.emd", 0);
+  ScratchDir::MakeFile(b + "/krbknp.0nbb.emd", 0);
+  EXPECT_EQ(InitTablebases((a + ";" + b).c_str()), 6);
+  EXPECT_FALSE(TablebaseRegistered(row, 1));
+  // Extents found up to the first missing one.
+  ASSERT_EQ(unlink((b + "/krbknp.5.nbw").c_str()), 0);
+  EXPECT_EQ(InitTablebases((a + ";" + b).c_str()), 6);
+  EXPECT_EQ(Name(row, 0, 4), b + "/krbknp.4.nbw");
+  EXPECT_EQ(Name(row, 0, 5), "");
+  EXPECT_EQ(Name(row, 0, 6), "");
+}
+
+// Directories and names too long for their buffers are passed over.
+TEST_F(TbRegistrationTest, OverlongDirectoriesAreSkipped) {
+  ScratchDir::MakeFile(dir_ / "kqk.nbw", tb_desc[RowOf("kqk")].entries[0]);
+  const std::string longEntry(TB_PATH_BUFFER + 10, 'x');
+  EXPECT_EQ(InitTablebases((longEntry + ";" + dir_.path()).c_str()), 3);
+  // Room for the directory, not for the file name behind it.
+  const std::string almost = std::string(TB_PATH_BUFFER - 5, '/');
+  EXPECT_EQ(InitTablebases(almost.c_str()), 0);
+}
+
+// A file of the wrong length, or an unreadable compressed header, ends the
+// program at registration with a "*** " line.
+void RegisterAndExit(const std::string &list) {
+  dup2(STDERR_FILENO, STDOUT_FILENO);  // the death test reads standard error
+  InitTablebases(list.c_str());
+  fflush(stdout);
+  exit(0);
+}
+
+TEST_F(TbRegistrationTest, AWrongLengthEndsTheProgram) {
+  ScratchDir::MakeFile(dir_ / "kqkr.nbw", KQKR_WHITE + 1);
+  EXPECT_EXIT(RegisterAndExit(dir_.path()), ::testing::ExitedWithCode(1),
+              "\\*\\*\\* " + dir_.path() + "/kqkr.nbw corrupted 1563735 1563735 1563736\n");
+}
+
+TEST_F(TbRegistrationTest, CompressedNamesAreTriedInOrder) {
+  const char *forms[] = {"kqkr.nbw.emd", "kqkr_nbw.emd", "kqkr_nbw_emd", "kqkrnbw.emd"};
+  for (const char *form : forms) {
+    ScratchDir d;
+    ScratchDir::MakeFile(d / form, 10, {{0, "not a table"}});
+    EXPECT_EXIT(RegisterAndExit(d.path()), ::testing::ExitedWithCode(1),
+                "\\*\\*\\* Unable to read " + d.path() + "/" + form + " - ")
+        << form;
+  }
+  // The plain file comes first: the compressed one is not even opened.
+  ScratchDir::MakeFile(dir_ / "kqkr.nbw", KQKR_WHITE);
+  ScratchDir::MakeFile(dir_ / "kqkr.nbw.emd", 10);
+  EXPECT_EQ(InitTablebases(dir_.path().c_str()), 4);
+  EXPECT_EQ(Name(RowOf("kqkr"), 0), dir_ / "kqkr.nbw");
+}
+
+} // namespace
