@@ -43,6 +43,10 @@ const IndexCase CASES[] = {
      {IndexKnpknpW, "Kh8 Ng6 Pe6 / Kb1 Nc3 Pd4", "", 1}, 0},
     {"knpknp B: and with it", SAME, {IndexKnpknpB, "Kb1 Nc3 Pd4 / Kh8 Ng6 Pe4", "d3", 0},
      {IndexKnpknpW, "Kh8 Ng6 Pe4 / Kb1 Nc3 Pd4", "d3", 1}, 0},
+    // The black pawn's number skips the white pawn only, not the knight on e5
+    // between d5 and f5: two numbers on, 59 rest values each.
+    {"knpknp W: a rest pawn skips only the mover's pawns", AHEAD_BY,
+     {IndexKnpknpW, "Kb1 Ne5 Pb2 / Kh8 Nh6 Pd5", "", 0}, {IndexKnpknpW, "Kb1 Ne5 Pb2 / Kh8 Nh6 Pf5", "", 0}, 2 * 59},
     {"kbnkpp W: the last stored entry", IS, {IndexKbnkppW, "Kd8 Bg8 Nf8 / Kh8 Pg7 Ph7", "", 0}, NONE,
      6838255224 - 1},
     {"kppkpp W: the one index at the entry count", IS, {IndexKppkppW, "Kd8 Pg5 Pg7 / Kh8 Ph5 Pf7", "h6", 0}, NONE,
