@@ -79,6 +79,9 @@ int ProbeTablebase(int lastMover, int *score) {
   if (fn == nullptr || !IndexablePosition(mover)) return 0;
   // 6.-7. The index, en passant included.
   const uint64_t index = fn(&lists[first], &lists[first ^ 1], EnPassantSquare(lastMover), invert);
+  // An index function answers TB_INDEX_NONE for a placement its table cannot hold.
+  const uint64_t count = tb_desc[row].entries[side];
+  if (index == TB_INDEX_NONE || (count != 0 && index >= count)) return 0;
   // 8.-9. The entry.
   const int value = ReadTbValue(row, side, index);
   if (value == TB_NO_VALUE) return 0;

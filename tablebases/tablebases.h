@@ -185,6 +185,92 @@ inline uint32_t TbEpCodeUp(int p, int ep) { return p + 7 == ep ? FileOf(p) - 1 :
 inline uint32_t TbEpCodeDown(int p, int ep) { return p - 9 == ep ? FileOf(p) - 1 : FileOf(p) + 7; }
 const int TB_EP_CODES = 14;
 
+// What the five- and six-man functions add to the notation. Their indices
+// pass 32 bits, so everything is counted in 64 bits.
+
+// Returned for kings that no king-pair numbering holds (next to each other,
+// or outside the position a member takes): beyond every table.
+const uint64_t TB_INDEX_NONE = ~uint64_t(0);
+
+// lt(x; ys...): how many of the squares ys lie below x.
+template <typename... Ys> inline uint64_t TbLt(int x, Ys... ys) {
+  return (uint64_t(0) + ... + uint64_t(TbBelow(ys, x)));
+}
+
+// The number of two or three like men from their numbers in ascending order.
+inline uint64_t TbComb2(uint64_t lo, uint64_t hi) { return lo + hi * (hi - 1) / 2; }
+inline uint64_t TbComb3(uint64_t x1, uint64_t x2, uint64_t x3) {
+  return TbComb2(x1, x2) + x3 * (x3 - 1) * (x3 - 2) / 6;
+}
+
+inline void TbSort2(int &a, int &b) {
+  if (b < a) {
+    const int t = a;
+    a = b;
+    b = t;
+  }
+}
+inline void TbSort3(int &a, int &b, int &c) {
+  TbSort2(a, b);
+  TbSort2(b, c);
+  TbSort2(a, b);
+}
+
+// The frame of a table with pawns, as a mask only.
+inline TbPawnlessFrame TbPawnFrame(int moverKing, int invert) {
+  return {TbPawnMask(moverKing, invert), 0};
+}
+template <bool PAWNS> inline TbPawnlessFrame TbFrameOf(int moverKing, int otherKing, int invert) {
+  return PAWNS ? TbPawnFrame(moverKing, invert) : TbPawnlessNormalise(moverKing, otherKing);
+}
+
+// The men of kinds C1 >= C2 (>= C3) of one list in the frame f: a kind's
+// men from its first slot, like men in ascending order of the frame.
+template <int C1, int C2>
+inline void TbMen2(const TbPieceList *l, const TbPawnlessFrame &f, int &x1, int &x2) {
+  constexpr int s1 = TbSlotOf(C1), s2 = C1 == C2 ? s1 + 1 : TbSlotOf(C2);
+  x1 = f(l->square[s1]);
+  x2 = f(l->square[s2]);
+  if (C1 == C2) TbSort2(x1, x2);
+}
+template <int C1, int C2, int C3>
+inline void TbMen3(const TbPieceList *l, const TbPawnlessFrame &f, int &x1, int &x2, int &x3) {
+  constexpr int s1 = TbSlotOf(C1), s2 = C1 == C2 ? s1 + 1 : TbSlotOf(C2);
+  constexpr int s3 = C2 == C3 ? s2 + 1 : TbSlotOf(C3);
+  x1 = f(l->square[s1]);
+  x2 = f(l->square[s2]);
+  x3 = f(l->square[s3]);
+  if (C1 == C2 && C2 == C3) TbSort3(x1, x2, x3);
+  else if (C1 == C2) TbSort2(x1, x2);
+  else if (C2 == C3) TbSort2(x2, x3);
+}
+
+// r_c and n_c in 64 bits.
+template <int C> inline uint64_t TbRank(int kO, int kM, int x) {
+  return TbSqueezeRank<C>(kO, kM, x);
+}
+template <int C> inline uint64_t TbSpan(int kO, int kM) { return TbSqueezeSpan<C>(kO, kM); }
+
+// The number G of a first group of two or three men of kinds C1 >= C2 >= C3
+// against kO, the mover's king on kM (squares of the group's frame): like
+// men as one combination; a single man beside a like pair, or the lowest of
+// three unlike men, is the low digit.
+template <int C1, int C2> inline uint64_t TbNumber2(int kO, int kM, int x1, int x2) {
+  if constexpr (C1 == C2) return TbComb2(TbRank<C1>(kO, kM, x1), TbRank<C1>(kO, kM, x2));
+  else return TbRank<C2>(kO, kM, x2) + TbRank<C1>(kO, kM, x1) * TbSpan<C2>(kO, kM);
+}
+template <int C1, int C2, int C3>
+inline uint64_t TbNumber3(int kO, int kM, int x1, int x2, int x3) {
+  if constexpr (C1 == C2 && C2 == C3)
+    return TbComb3(TbRank<C1>(kO, kM, x1), TbRank<C1>(kO, kM, x2), TbRank<C1>(kO, kM, x3));
+  else if constexpr (C1 == C2)
+    return TbRank<C3>(kO, kM, x3) + TbSpan<C3>(kO, kM) * TbNumber2<C1, C1>(kO, kM, x1, x2);
+  else if constexpr (C2 == C3)
+    return TbRank<C1>(kO, kM, x1) + TbSpan<C1>(kO, kM) * TbNumber2<C2, C2>(kO, kM, x2, x3);
+  else
+    return TbRank<C3>(kO, kM, x3) + TbSpan<C3>(kO, kM) * TbNumber2<C1, C2>(kO, kM, x1, x2);
+}
+
 // ---- section: catalogue ----
 
 const int TB_ROWS = 441;  // row 0 holds no table
@@ -224,6 +310,147 @@ TbIndexFunction IndexKppkW, IndexKppkB, IndexKnpkW, IndexKnpkB, IndexKnnkW, Inde
     IndexKqpkW, IndexKqpkB, IndexKqnkW, IndexKqnkB, IndexKqbkW, IndexKqbkB, IndexKqrkW,
     IndexKqrkB, IndexKqqkW, IndexKqqkB;
 
+// ---- section: five- and six-man index functions ----
+// W (white side to move) and B members by table, rows 36-440.
+// Five men, two against one.
+TbIndexFunction IndexKppkpW, IndexKppkpB, IndexKppknW, IndexKppknB, IndexKppkbW, IndexKppkbB,
+    IndexKppkrW, IndexKppkrB, IndexKppkqW, IndexKppkqB, IndexKnpkpW, IndexKnpkpB, IndexKnpknW,
+    IndexKnpknB, IndexKnpkbW, IndexKnpkbB, IndexKnpkrW, IndexKnpkrB, IndexKnpkqW, IndexKnpkqB,
+    IndexKnnkpW, IndexKnnkpB, IndexKnnknW, IndexKnnknB, IndexKnnkbW, IndexKnnkbB, IndexKnnkrW,
+    IndexKnnkrB, IndexKnnkqW, IndexKnnkqB, IndexKbpkpW, IndexKbpkpB, IndexKbpknW, IndexKbpknB,
+    IndexKbpkbW, IndexKbpkbB, IndexKbpkrW, IndexKbpkrB, IndexKbpkqW, IndexKbpkqB, IndexKbnkpW,
+    IndexKbnkpB, IndexKbnknW, IndexKbnknB, IndexKbnkbW, IndexKbnkbB, IndexKbnkrW, IndexKbnkrB,
+    IndexKbnkqW, IndexKbnkqB, IndexKbbkpW, IndexKbbkpB, IndexKbbknW, IndexKbbknB, IndexKbbkbW,
+    IndexKbbkbB, IndexKbbkrW, IndexKbbkrB, IndexKbbkqW, IndexKbbkqB, IndexKrpkpW, IndexKrpkpB,
+    IndexKrpknW, IndexKrpknB, IndexKrpkbW, IndexKrpkbB, IndexKrpkrW, IndexKrpkrB, IndexKrpkqW,
+    IndexKrpkqB, IndexKrnkpW, IndexKrnkpB, IndexKrnknW, IndexKrnknB, IndexKrnkbW, IndexKrnkbB,
+    IndexKrnkrW, IndexKrnkrB, IndexKrnkqW, IndexKrnkqB, IndexKrbkpW, IndexKrbkpB, IndexKrbknW,
+    IndexKrbknB, IndexKrbkbW, IndexKrbkbB, IndexKrbkrW, IndexKrbkrB, IndexKrbkqW, IndexKrbkqB,
+    IndexKrrkpW, IndexKrrkpB, IndexKrrknW, IndexKrrknB, IndexKrrkbW, IndexKrrkbB, IndexKrrkrW,
+    IndexKrrkrB, IndexKrrkqW, IndexKrrkqB, IndexKqpkpW, IndexKqpkpB, IndexKqpknW, IndexKqpknB,
+    IndexKqpkbW, IndexKqpkbB, IndexKqpkrW, IndexKqpkrB, IndexKqpkqW, IndexKqpkqB, IndexKqnkpW,
+    IndexKqnkpB, IndexKqnknW, IndexKqnknB, IndexKqnkbW, IndexKqnkbB, IndexKqnkrW, IndexKqnkrB,
+    IndexKqnkqW, IndexKqnkqB, IndexKqbkpW, IndexKqbkpB, IndexKqbknW, IndexKqbknB, IndexKqbkbW,
+    IndexKqbkbB, IndexKqbkrW, IndexKqbkrB, IndexKqbkqW, IndexKqbkqB, IndexKqrkpW, IndexKqrkpB,
+    IndexKqrknW, IndexKqrknB, IndexKqrkbW, IndexKqrkbB, IndexKqrkrW, IndexKqrkrB, IndexKqrkqW,
+    IndexKqrkqB, IndexKqqkpW, IndexKqqkpB, IndexKqqknW, IndexKqqknB, IndexKqqkbW, IndexKqqkbB,
+    IndexKqqkrW, IndexKqqkrB, IndexKqqkqW, IndexKqqkqB;
+// Five men, three against the bare king.
+TbIndexFunction IndexKpppkW, IndexKpppkB, IndexKnppkW, IndexKnppkB, IndexKnnpkW, IndexKnnpkB,
+    IndexKnnnkW, IndexKnnnkB, IndexKbppkW, IndexKbppkB, IndexKbnpkW, IndexKbnpkB, IndexKbnnkW,
+    IndexKbnnkB, IndexKbbpkW, IndexKbbpkB, IndexKbbnkW, IndexKbbnkB, IndexKbbbkW, IndexKbbbkB,
+    IndexKrppkW, IndexKrppkB, IndexKrnpkW, IndexKrnpkB, IndexKrnnkW, IndexKrnnkB, IndexKrbpkW,
+    IndexKrbpkB, IndexKrbnkW, IndexKrbnkB, IndexKrbbkW, IndexKrbbkB, IndexKrrpkW, IndexKrrpkB,
+    IndexKrrnkW, IndexKrrnkB, IndexKrrbkW, IndexKrrbkB, IndexKrrrkW, IndexKrrrkB, IndexKqppkW,
+    IndexKqppkB, IndexKqnpkW, IndexKqnpkB, IndexKqnnkW, IndexKqnnkB, IndexKqbpkW, IndexKqbpkB,
+    IndexKqbnkW, IndexKqbnkB, IndexKqbbkW, IndexKqbbkB, IndexKqrpkW, IndexKqrpkB, IndexKqrnkW,
+    IndexKqrnkB, IndexKqrbkW, IndexKqrbkB, IndexKqrrkW, IndexKqrrkB, IndexKqqpkW, IndexKqqpkB,
+    IndexKqqnkW, IndexKqqnkB, IndexKqqbkW, IndexKqqbkB, IndexKqqrkW, IndexKqqrkB, IndexKqqqkW,
+    IndexKqqqkB;
+// Six men, two against two, no pawns.
+TbIndexFunction IndexKnnknnW, IndexKnnknnB, IndexKbnknnW, IndexKbnknnB, IndexKbbknnW, IndexKbbknnB,
+    IndexKbbkbnW, IndexKbbkbnB, IndexKbbkbbW, IndexKbbkbbB, IndexKrnknnW, IndexKrnknnB,
+    IndexKrnkbbW, IndexKrnkbbB, IndexKrbknnW, IndexKrbknnB, IndexKrbkbbW, IndexKrbkbbB,
+    IndexKrrknnW, IndexKrrknnB, IndexKrrkbnW, IndexKrrkbnB, IndexKrrkbbW, IndexKrrkbbB,
+    IndexKrrkrnW, IndexKrrkrnB, IndexKrrkrbW, IndexKrrkrbB, IndexKrrkrrW, IndexKrrkrrB,
+    IndexKqnknnW, IndexKqnknnB, IndexKqnkbbW, IndexKqnkbbB, IndexKqnkrrW, IndexKqnkrrB,
+    IndexKqbknnW, IndexKqbknnB, IndexKqbkbbW, IndexKqbkbbB, IndexKqbkrrW, IndexKqbkrrB,
+    IndexKqrknnW, IndexKqrknnB, IndexKqrkbbW, IndexKqrkbbB, IndexKqrkrrW, IndexKqrkrrB,
+    IndexKqqknnW, IndexKqqknnB, IndexKqqkbnW, IndexKqqkbnB, IndexKqqkbbW, IndexKqqkbbB,
+    IndexKqqkrnW, IndexKqqkrnB, IndexKqqkrbW, IndexKqqkrbB, IndexKqqkrrW, IndexKqqkrrB,
+    IndexKqqkqnW, IndexKqqkqnB, IndexKqqkqbW, IndexKqqkqbB, IndexKqqkqrW, IndexKqqkqrB,
+    IndexKqqkqqW, IndexKqqkqqB, IndexKbnkbnW, IndexKbnkbnB, IndexKrnkrnW, IndexKrnkrnB,
+    IndexKrbkrbW, IndexKrbkrbB, IndexKqnkqnW, IndexKqnkqnB, IndexKqbkqbW, IndexKqbkqbB,
+    IndexKqrkqrW, IndexKqrkqrB, IndexKrnkbnW, IndexKrnkbnB, IndexKrbkbnW, IndexKrbkbnB,
+    IndexKrbkrnW, IndexKrbkrnB, IndexKqnkbnW, IndexKqnkbnB, IndexKqnkrnW, IndexKqnkrnB,
+    IndexKqnkrbW, IndexKqnkrbB, IndexKqbkbnW, IndexKqbkbnB, IndexKqbkrnW, IndexKqbkrnB,
+    IndexKqbkrbW, IndexKqbkrbB, IndexKqbkqnW, IndexKqbkqnB, IndexKqrkbnW, IndexKqrkbnB,
+    IndexKqrkrnW, IndexKqrkrnB, IndexKqrkrbW, IndexKqrkrbB, IndexKqrkqnW, IndexKqrkqnB,
+    IndexKqrkqbW, IndexKqrkqbB;
+// Six men, two against two with pawns.
+TbIndexFunction IndexKppkppW, IndexKppkppB, IndexKnpkppW, IndexKnpkppB, IndexKnpknpW, IndexKnpknpB,
+    IndexKnnkppW, IndexKnnkppB, IndexKnnknpW, IndexKnnknpB, IndexKbpkppW, IndexKbpkppB,
+    IndexKbpknpW, IndexKbpknpB, IndexKbpknnW, IndexKbpknnB, IndexKbpkbpW, IndexKbpkbpB,
+    IndexKbnkppW, IndexKbnkppB, IndexKbnknpW, IndexKbnknpB, IndexKbnkbpW, IndexKbnkbpB,
+    IndexKbbkppW, IndexKbbkppB, IndexKbbknpW, IndexKbbknpB, IndexKbbkbpW, IndexKbbkbpB,
+    IndexKrpkppW, IndexKrpkppB, IndexKrpknpW, IndexKrpknpB, IndexKrpknnW, IndexKrpknnB,
+    IndexKrpkbpW, IndexKrpkbpB, IndexKrpkbnW, IndexKrpkbnB, IndexKrpkbbW, IndexKrpkbbB,
+    IndexKrpkrpW, IndexKrpkrpB, IndexKrnkppW, IndexKrnkppB, IndexKrnknpW, IndexKrnknpB,
+    IndexKrnkbpW, IndexKrnkbpB, IndexKrnkrpW, IndexKrnkrpB, IndexKrbkppW, IndexKrbkppB,
+    IndexKrbknpW, IndexKrbknpB, IndexKrbkbpW, IndexKrbkbpB, IndexKrbkrpW, IndexKrbkrpB,
+    IndexKrrkppW, IndexKrrkppB, IndexKrrknpW, IndexKrrknpB, IndexKrrkbpW, IndexKrrkbpB,
+    IndexKrrkrpW, IndexKrrkrpB, IndexKqpkppW, IndexKqpkppB, IndexKqpknpW, IndexKqpknpB,
+    IndexKqpknnW, IndexKqpknnB, IndexKqpkbpW, IndexKqpkbpB, IndexKqpkbnW, IndexKqpkbnB,
+    IndexKqpkbbW, IndexKqpkbbB, IndexKqpkrpW, IndexKqpkrpB, IndexKqpkrnW, IndexKqpkrnB,
+    IndexKqpkrbW, IndexKqpkrbB, IndexKqpkrrW, IndexKqpkrrB, IndexKqpkqpW, IndexKqpkqpB,
+    IndexKqnkppW, IndexKqnkppB, IndexKqnknpW, IndexKqnknpB, IndexKqnkbpW, IndexKqnkbpB,
+    IndexKqnkrpW, IndexKqnkrpB, IndexKqnkqpW, IndexKqnkqpB, IndexKqbkppW, IndexKqbkppB,
+    IndexKqbknpW, IndexKqbknpB, IndexKqbkbpW, IndexKqbkbpB, IndexKqbkrpW, IndexKqbkrpB,
+    IndexKqbkqpW, IndexKqbkqpB, IndexKqrkppW, IndexKqrkppB, IndexKqrknpW, IndexKqrknpB,
+    IndexKqrkbpW, IndexKqrkbpB, IndexKqrkrpW, IndexKqrkrpB, IndexKqrkqpW, IndexKqrkqpB,
+    IndexKqqkppW, IndexKqqkppB, IndexKqqknpW, IndexKqqknpB, IndexKqqkbpW, IndexKqqkbpB,
+    IndexKqqkrpW, IndexKqqkrpB, IndexKqqkqpW, IndexKqqkqpB;
+// Six men, three against one, no pawns.
+TbIndexFunction IndexKnnnknW, IndexKnnnknB, IndexKbnnknW, IndexKbnnknB, IndexKbbnknW, IndexKbbnknB,
+    IndexKbbbknW, IndexKbbbknB, IndexKrnnknW, IndexKrnnknB, IndexKrbbknW, IndexKrbbknB,
+    IndexKrrnknW, IndexKrrnknB, IndexKrrbknW, IndexKrrbknB, IndexKrrrknW, IndexKrrrknB,
+    IndexKqnnknW, IndexKqnnknB, IndexKqbbknW, IndexKqbbknB, IndexKqrrknW, IndexKqrrknB,
+    IndexKqqnknW, IndexKqqnknB, IndexKqqbknW, IndexKqqbknB, IndexKqqrknW, IndexKqqrknB,
+    IndexKqqqknW, IndexKqqqknB, IndexKnnnkbW, IndexKnnnkbB, IndexKbnnkbW, IndexKbnnkbB,
+    IndexKbbnkbW, IndexKbbnkbB, IndexKbbbkbW, IndexKbbbkbB, IndexKrnnkbW, IndexKrnnkbB,
+    IndexKrbbkbW, IndexKrbbkbB, IndexKrrnkbW, IndexKrrnkbB, IndexKrrbkbW, IndexKrrbkbB,
+    IndexKrrrkbW, IndexKrrrkbB, IndexKqnnkbW, IndexKqnnkbB, IndexKqbbkbW, IndexKqbbkbB,
+    IndexKqrrkbW, IndexKqrrkbB, IndexKqqnkbW, IndexKqqnkbB, IndexKqqbkbW, IndexKqqbkbB,
+    IndexKqqrkbW, IndexKqqrkbB, IndexKqqqkbW, IndexKqqqkbB, IndexKnnnkrW, IndexKnnnkrB,
+    IndexKbnnkrW, IndexKbnnkrB, IndexKbbnkrW, IndexKbbnkrB, IndexKbbbkrW, IndexKbbbkrB,
+    IndexKrnnkrW, IndexKrnnkrB, IndexKrbbkrW, IndexKrbbkrB, IndexKrrnkrW, IndexKrrnkrB,
+    IndexKrrbkrW, IndexKrrbkrB, IndexKrrrkrW, IndexKrrrkrB, IndexKqnnkrW, IndexKqnnkrB,
+    IndexKqbbkrW, IndexKqbbkrB, IndexKqrrkrW, IndexKqrrkrB, IndexKqqnkrW, IndexKqqnkrB,
+    IndexKqqbkrW, IndexKqqbkrB, IndexKqqrkrW, IndexKqqrkrB, IndexKqqqkrW, IndexKqqqkrB,
+    IndexKnnnkqW, IndexKnnnkqB, IndexKbnnkqW, IndexKbnnkqB, IndexKbbnkqW, IndexKbbnkqB,
+    IndexKbbbkqW, IndexKbbbkqB, IndexKrnnkqW, IndexKrnnkqB, IndexKrbbkqW, IndexKrbbkqB,
+    IndexKrrnkqW, IndexKrrnkqB, IndexKrrbkqW, IndexKrrbkqB, IndexKrrrkqW, IndexKrrrkqB,
+    IndexKqnnkqW, IndexKqnnkqB, IndexKqbbkqW, IndexKqbbkqB, IndexKqrrkqW, IndexKqrrkqB,
+    IndexKqqnkqW, IndexKqqnkqB, IndexKqqbkqW, IndexKqqbkqB, IndexKqqrkqW, IndexKqqrkqB,
+    IndexKqqqkqW, IndexKqqqkqB, IndexKrbnknW, IndexKrbnknB, IndexKqbnknW, IndexKqbnknB,
+    IndexKqrnknW, IndexKqrnknB, IndexKqrbknW, IndexKqrbknB, IndexKrbnkbW, IndexKrbnkbB,
+    IndexKqbnkbW, IndexKqbnkbB, IndexKqrnkbW, IndexKqrnkbB, IndexKqrbkbW, IndexKqrbkbB,
+    IndexKrbnkrW, IndexKrbnkrB, IndexKqbnkrW, IndexKqbnkrB, IndexKqrnkrW, IndexKqrnkrB,
+    IndexKqrbkrW, IndexKqrbkrB, IndexKrbnkqW, IndexKrbnkqB, IndexKqbnkqW, IndexKqbnkqB,
+    IndexKqrnkqW, IndexKqrnkqB, IndexKqrbkqW, IndexKqrbkqB;
+// Six men, three against one with pawns.
+TbIndexFunction IndexKpppkpW, IndexKpppkpB, IndexKnppkpW, IndexKnppkpB, IndexKnnpkpW, IndexKnnpkpB,
+    IndexKnnnkpW, IndexKnnnkpB, IndexKbppkpW, IndexKbppkpB, IndexKbnpkpW, IndexKbnpkpB,
+    IndexKbnnkpW, IndexKbnnkpB, IndexKbbpkpW, IndexKbbpkpB, IndexKbbnkpW, IndexKbbnkpB,
+    IndexKbbbkpW, IndexKbbbkpB, IndexKrppkpW, IndexKrppkpB, IndexKrnpkpW, IndexKrnpkpB,
+    IndexKrnnkpW, IndexKrnnkpB, IndexKrbpkpW, IndexKrbpkpB, IndexKrbnkpW, IndexKrbnkpB,
+    IndexKrbbkpW, IndexKrbbkpB, IndexKrrpkpW, IndexKrrpkpB, IndexKrrnkpW, IndexKrrnkpB,
+    IndexKrrbkpW, IndexKrrbkpB, IndexKrrrkpW, IndexKrrrkpB, IndexKqppkpW, IndexKqppkpB,
+    IndexKqnpkpW, IndexKqnpkpB, IndexKqnnkpW, IndexKqnnkpB, IndexKqbpkpW, IndexKqbpkpB,
+    IndexKqbnkpW, IndexKqbnkpB, IndexKqbbkpW, IndexKqbbkpB, IndexKqrpkpW, IndexKqrpkpB,
+    IndexKqrnkpW, IndexKqrnkpB, IndexKqrbkpW, IndexKqrbkpB, IndexKqrrkpW, IndexKqrrkpB,
+    IndexKqqpkpW, IndexKqqpkpB, IndexKqqnkpW, IndexKqqnkpB, IndexKqqbkpW, IndexKqqbkpB,
+    IndexKqqrkpW, IndexKqqrkpB, IndexKqqqkpW, IndexKqqqkpB, IndexKpppknW, IndexKpppknB,
+    IndexKnppknW, IndexKnppknB, IndexKnnpknW, IndexKnnpknB, IndexKbppknW, IndexKbppknB,
+    IndexKbnpknW, IndexKbnpknB, IndexKbbpknW, IndexKbbpknB, IndexKrppknW, IndexKrppknB,
+    IndexKrnpknW, IndexKrnpknB, IndexKrbpknW, IndexKrbpknB, IndexKrrpknW, IndexKrrpknB,
+    IndexKqppknW, IndexKqppknB, IndexKqnpknW, IndexKqnpknB, IndexKqbpknW, IndexKqbpknB,
+    IndexKqrpknW, IndexKqrpknB, IndexKqqpknW, IndexKqqpknB, IndexKpppkbW, IndexKpppkbB,
+    IndexKnppkbW, IndexKnppkbB, IndexKnnpkbW, IndexKnnpkbB, IndexKbppkbW, IndexKbppkbB,
+    IndexKbnpkbW, IndexKbnpkbB, IndexKbbpkbW, IndexKbbpkbB, IndexKrppkbW, IndexKrppkbB,
+    IndexKrnpkbW, IndexKrnpkbB, IndexKrbpkbW, IndexKrbpkbB, IndexKrrpkbW, IndexKrrpkbB,
+    IndexKqppkbW, IndexKqppkbB, IndexKqnpkbW, IndexKqnpkbB, IndexKqbpkbW, IndexKqbpkbB,
+    IndexKqrpkbW, IndexKqrpkbB, IndexKqqpkbW, IndexKqqpkbB, IndexKpppkrW, IndexKpppkrB,
+    IndexKnppkrW, IndexKnppkrB, IndexKnnpkrW, IndexKnnpkrB, IndexKbppkrW, IndexKbppkrB,
+    IndexKbnpkrW, IndexKbnpkrB, IndexKbbpkrW, IndexKbbpkrB, IndexKrppkrW, IndexKrppkrB,
+    IndexKrnpkrW, IndexKrnpkrB, IndexKrbpkrW, IndexKrbpkrB, IndexKrrpkrW, IndexKrrpkrB,
+    IndexKqppkrW, IndexKqppkrB, IndexKqnpkrW, IndexKqnpkrB, IndexKqbpkrW, IndexKqbpkrB,
+    IndexKqrpkrW, IndexKqrpkrB, IndexKqqpkrW, IndexKqqpkrB, IndexKpppkqW, IndexKpppkqB,
+    IndexKnppkqW, IndexKnppkqB, IndexKnnpkqW, IndexKnnpkqB, IndexKbppkqW, IndexKbppkqB,
+    IndexKbnpkqW, IndexKbnpkqB, IndexKbbpkqW, IndexKbbpkqB, IndexKrppkqW, IndexKrppkqB,
+    IndexKrnpkqW, IndexKrnpkqB, IndexKrbpkqW, IndexKrbpkqB, IndexKrrpkqW, IndexKrrpkqB,
+    IndexKqppkqW, IndexKqppkqB, IndexKqnpkqW, IndexKqnpkqB, IndexKqbpkqW, IndexKqbpkqB,
+    IndexKqrpkqW, IndexKqrpkqB, IndexKqqpkqW, IndexKqqpkqB;
 
 // ---- section: registration ----
 // InitTablebases looks for the files of every table in each directory of a

@@ -42,5 +42,6 @@ if ! "$dir/tb-probe" --raw "$big" 180 0 5489194799 | grep -q ": 32740$"; then
   echo "the large table's last entry is not read"
 fi
 rm -rf "$big"
+check tb-index-check 40
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
