@@ -27,6 +27,9 @@ uint64_t KqkEntry() {
   return IndexKqkW(&white, &black, TB_NO_EP, 0);
 }
 
+// The length registration expects of kppkp with White to move.
+uint64_t KppkpBytes() { return tb_desc[RowOf("kppkp")].entries[0]; }
+
 class TbCacheTest : public ::testing::Test {
  protected:
   void TearDown() override { tbtest::ForgetTablebases(); }
@@ -62,10 +65,9 @@ TEST_F(TbCacheTest, SlotCountsFollowTheSize) {
   EXPECT_EQ(TbCache.slots, 8 * 1048576 / SLOT_BYTES);
 }
 
-// A byte table (kppkp, whose length is not checked) with one marked byte in
-// each of its first blocks.
+// A byte table (kppkp, sparse) with one marked byte in each of its first blocks.
 TEST_F(TbCacheTest, LeastRecentlyUsedBlocksLeaveFirst) {
-  ScratchDir::MakeFile(dir_ / "kppkp.nbw", 4 * 8192, {{0, "\x05"}, {8192, "\x06"}, {16384, "\x07"}});
+  ScratchDir::MakeFile(dir_ / "kppkp.nbw", KppkpBytes(), {{0, "\x05"}, {8192, "\x06"}, {16384, "\x07"}});
   Register(2 * SLOT_BYTES);
   const int row = RowOf("kppkp");
   ASSERT_EQ(TbCache.slots, 2);
@@ -94,7 +96,7 @@ TEST_F(TbCacheTest, EntryBytesAndWordsMapToTableValues) {
                {-1, -32641},    {-126, -32766},    {-127, -32640}};
   std::string data;
   for (const auto &b : bytes) data += char(b.byte);
-  ScratchDir::MakeFile(dir_ / "kppkp.nbw", 8192, {{100, data}});
+  ScratchDir::MakeFile(dir_ / "kppkp.nbw", KppkpBytes(), {{100, data}});
   // A 16-bit table: 0x34 0xFF is -204; its file ends inside the block.
   ScratchDir::MakeFile(dir_ / "krnknn.nbw", 40, {{10, "\x34\xFF"}, {12, "\xFF\x7F"}, {14, std::string("\x00\x80", 2)}});
   Register(4 * SLOT_BYTES);
@@ -112,9 +114,11 @@ TEST_F(TbCacheTest, EntryBytesAndWordsMapToTableValues) {
 
 // A short read fills nothing from the block the slot held before.
 TEST_F(TbCacheTest, AShortReadLeavesNoStaleBytes) {
-  ScratchDir::MakeFile(dir_ / "kppkp.nbw", 8192, {{0, std::string(8192, '\x05')}});
-  ScratchDir::MakeFile(dir_ / "kppkn.nbw", 100, {{0, std::string(100, '\x03')}});
+  ScratchDir::MakeFile(dir_ / "kppkp.nbw", KppkpBytes(), {{0, std::string(8192, '\x05')}});
+  ScratchDir::MakeFile(dir_ / "kppkn.nbw", tb_desc[RowOf("kppkn")].entries[0], {{0, std::string(100, '\x03')}});
   Register(SLOT_BYTES);
+  // The file is cut after registration: its first block reads short.
+  ASSERT_EQ(truncate((dir_ / "kppkn.nbw").c_str(), 100), 0);
   EXPECT_EQ(ReadTbValue(RowOf("kppkp"), 0, 500), 32645);
   EXPECT_EQ(ReadTbValue(RowOf("kppkn"), 0, 99), 32643);
   EXPECT_EQ(ReadTbValue(RowOf("kppkn"), 0, 500), TB_NO_VALUE);
@@ -122,11 +126,11 @@ TEST_F(TbCacheTest, AShortReadLeavesNoStaleBytes) {
 
 // The seven fixed kppkp entries with Black to move, whatever the file holds.
 TEST_F(TbCacheTest, FixedKppkpEntries) {
-  ScratchDir::MakeFile(dir_ / "kppkp.nbb", 0);
+  ScratchDir::MakeFile(dir_ / "kppkp.nbb", tb_desc[RowOf("kppkp")].entries[1]);
   Register(4 * SLOT_BYTES);
   const int row = RowOf("kppkp");
   for (uint64_t index : TbValueFixes) EXPECT_EQ(ReadTbValue(row, 1, index), -32639) << index;
-  EXPECT_EQ(ReadTbValue(row, 1, 59592488), TB_NO_VALUE);
+  EXPECT_EQ(ReadTbValue(row, 1, 59592488), 0);  // the file's own byte
   EXPECT_EQ(ReadTbValue(row, 0, 59592489), TB_NO_VALUE);  // not registered
 }
 

@@ -179,13 +179,13 @@ TEST_F(TbProbeTest, AnUnreadableTableAnswersNothing) {
   int score = 777;
   EXPECT_EQ(Probe("8/8/8/8/8/2k5/1R6/K7 w - - 0 1", &score), 0);
   EXPECT_EQ(score, 777);
-  // A registered five-man table has no index function yet: never probed.
-  ScratchDir::MakeFile(dir / "kppkp.nbw", 0);
+  // A five-man table of zeros is read: a draw.
+  ScratchDir::MakeFile(dir / "kppkp.nbw", tb_desc[RowOf("kppkp")].entries[0]);
   TbMaxMen = InitTablebases(dir.path().c_str());
   AllocTbCache();
   EXPECT_EQ(TbMaxMen, 5);
-  EXPECT_EQ(Probe("8/8/8/3k4/2p5/8/3PP3/3K4 w - - 0 1", &score), 0);
-  EXPECT_EQ(score, 777);
+  EXPECT_EQ(Probe("8/8/8/3k4/2p5/8/3PP3/3K4 w - - 0 1", &score), 1);
+  EXPECT_EQ(score, 0);
 }
 
 // kpkp is always read with the colours reversed; a pawn's double step beside

@@ -72,12 +72,14 @@ TEST_F(TbRegistrationTest, EmptyEntriesAreTheWorkingDirectory) {
 }
 
 TEST_F(TbRegistrationTest, TheLargestTableFoundGivesTheMen) {
+  const uint64_t KPPKP_W = tb_desc[RowOf("kppkp")].entries[0];
+  const uint64_t KQQQKQ_B = tb_desc[RowOf("kqqqkq")].entries[1];
   const struct {
     const char *file;
     uint64_t length;
     int men;
-  } cases[] = {{"kpk.nbb", 84012, 3},      {"knkn.nbw", 1603202, 4}, {"kppkp.nbw", 0, 5},
-               {"kqqqkq.nbb", 100, 6},     {"kbnkbn.nbw", KBNKBN, 6}, {"knkn.nbb", 1603202, 0},
+  } cases[] = {{"kpk.nbb", 84012, 3},      {"knkn.nbw", 1603202, 4}, {"kppkp.nbw", KPPKP_W, 5},
+               {"kqqqkq.nbb", KQQQKQ_B, 6},     {"kbnkbn.nbw", KBNKBN, 6}, {"knkn.nbb", 1603202, 0},
                {"kbnkbnnbw.emd", 100, 0},  {"kk.nbw", 10, 0}};
   for (const auto &c : cases) {
     ScratchDir d;
