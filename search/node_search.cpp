@@ -125,12 +125,15 @@ int TryNullMove(NodeFrame *n, int *score) {
   Ply += 1;
   SideToMove = O;
 
-  // 3. Deepen one ply at a time while the pass keeps failing high.
+  // 3. Deepen one ply at a time while the pass keeps failing high. The first
+  //    pass always runs: with less than a ply left it is the quiescence check.
   int v = 0;
-  for (int d = R % ONE_PLY; d <= R; d += ONE_PLY) {
+  int d = R % ONE_PLY;
+  do {
     v = d >= ONE_PLY ? -search(-beta, 1 - beta, d, 0) : -quiesce(-beta, 1 - beta, 0);
     if (AbortSearch || v < beta) break;
-  }
+    d += ONE_PLY;
+  } while (d <= R);
 
   // 4. Back.
   Ply -= 1;
