@@ -163,6 +163,7 @@ int InternalIterativeDeepening(NodeFrame *n) {
   const int high = nullWindow ? beta : beta + IID_PV_WIDEN;
   PlyStack[Ply].bestMove = 0;
   quiesce(low, high, 0);
+  if (AbortSearch) return 1;
   if (PlyStack[Ply].bestMove == 0 || !MoveFitsPosition(PlyStack[Ply].bestMove)) {
     const int d = nullWindow ? Clamp(n->depth - 600, ONE_PLY, 2 * ONE_PLY)
                              : Clamp(n->depth - 240, ONE_PLY, 4 * ONE_PLY);
@@ -267,8 +268,9 @@ int search(int alpha, int beta, int depth, int nullAllowed) {
       SAVED_MOVES_START - MoveListTop < NODE_MOVE_ROOM)
     return LazyEvaluate();
 
-  // 4. Poll.
+  // 4. Poll; between polls the clock alone.
   if (--PollCountdown < 0 && PollNode()) return 0;
+  if (--ClockCountdown < 0 && ClockCheck()) return 0;
 
   // 5.-6. Draws.
   if (NodeDrawTest(alpha, beta, &score, &n->lowMaterialReduction)) return score;
