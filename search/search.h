@@ -296,6 +296,7 @@ const int LAZY_WINDOW_SHIFT_MAX = 150;
 const int ROOT_DEPTH_BONUS = 30;         // a root move searches 60 x iteration + this
 const int ROOT_CHECK_DEPTH_BONUS = 90;   // ... or + this when it checks; the root store's depth
 const int HISTORY_CLEAR_TIME = 70;       // up to this NormalTime a search starts with no history
+const int TEAM_AGEING_TIME = 100;        // above this NormalTime a thread team ages the history
 const int ROOT_CURRMOVE_NODES = 200000;  // UCI current-move lines only after this many nodes
 const int FIRST_POLLED_ITERATION = 4;    // from this iteration on its first node polls
 
