@@ -1,8 +1,8 @@
 // Steps of a node that look outside the tree: the periodic poll of input,
 // node limit and clock, and the tablebase and learning-file probes.
 #include "book/book.h"
-#include "platform/platform.h"
 #include "frontend/frontend.h"
+#include "platform/platform.h"
 #include "search/search.h"
 #include "tablebases/tablebases.h"
 

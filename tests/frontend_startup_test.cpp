@@ -196,7 +196,12 @@ TEST_F(FrontendStartupTest, WithItsWeightsFileTheStartUpHasNoErrorLine) {
   expected.erase(expected.find("Error loading values.txt\n"), strlen("Error loading values.txt\n"));
   EXPECT_EQ(out, expected);
 
+  // The tests depend on quillrand64; a build of the tests alone (the
+  // sanitizer run) has no parallel program.
   for (const char *program : {"quillrand64", "quillrand64par"}) {
+    if (std::string(program) != "quillrand64" &&
+        access((std::string(QR_BINARY_DIR "/") + program).c_str(), X_OK) != 0)
+      continue;
     std::string command = std::string("cd '" QR_BINARY_DIR "' && ./") + program + " < /dev/null";
     FILE *pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
