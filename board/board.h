@@ -61,10 +61,12 @@ extern const int PieceValue[8];
 // Contribution of a man to PieceMaterial, by piece code.
 extern const int PieceMaterialValue[8];
 
-const int GAME_HISTORY_SIZE = 768;
-// Plies the front end lets a game grow to, leaving room for the deepest search
-// line (the search stack has 196 records) below GAME_HISTORY_SIZE.
-const int MAX_GAME_PLIES = GAME_HISTORY_SIZE - 200;
+// Plies the front end lets a game grow to: the fifty-move rule ends every
+// game before 6000 moves. Above them the record keeps room for the deepest
+// search line (the search stack has 196 records).
+const int MAX_GAME_PLIES = 12000;
+const int SEARCH_RECORD_PLIES = 200;
+const int GAME_HISTORY_SIZE = MAX_GAME_PLIES + SEARCH_RECORD_PLIES;
 
 struct UndoRecord {
   uint64_t key;          // PositionKey before the move

@@ -21,10 +21,6 @@ void SetFromArgument(int count, int *target) {
   if (count >= 2) *target = Argument();
 }
 
-void SetFromArgumentScaled(int count, int *target, int factor) {
-  if (count >= 2) *target = ScaleTimeValue(Argument(), factor);
-}
-
 // 1 when the first token is the word (letters compared without case).
 int FirstTokenIs(const char *word) {
   const char *token = Tokens[0];
@@ -73,7 +69,7 @@ const CommandEntry COMMAND_CHAIN[] = {
     {"c1", nullptr, [](int count) { SetFromArgument(count, &FutilityC1); }},
     {"m1", nullptr, [](int count) { SetFromArgument(count, &FutilityM1); }},
     // Seconds per move; "stop" while idle lands here too and changes nothing.
-    {"st", nullptr, [](int count) { SetFromArgumentScaled(count, &FixedMoveTime, 100); }},
+    {"st", nullptr, [](int count) { if (count >= 2) FixedMoveTime = SecondsToCentiseconds(Tokens[1]); }},
     {"go", nullptr, UciGo},
     {"ponderhit", nullptr, [](int) { UciPonderHit(); }},
     {"white", nullptr, [](int) { SideToMove = WHITE; }},
@@ -110,6 +106,34 @@ int ScaleTimeValue(int value, int factor) {
   if (scaled > INT32_MAX) return INT32_MAX;
   if (scaled < INT32_MIN) return INT32_MIN;
   return int(scaled);
+}
+
+int SecondsToCentiseconds(const char *text) {
+  const int64_t SECOND = 100;
+  int64_t centiseconds = int64_t(TextToInt(text)) * SECOND;
+  // The fraction, for a time that is not below zero: tenths and hundredths,
+  // one more for anything after them.
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) text++;
+  const int negative = *text == '-';
+  if (*text == '+' || *text == '-') text++;
+  while (*text >= '0' && *text <= '9') text++;
+  if (*text == '.' && !negative && centiseconds < INT32_MAX) {
+    text++;
+    int64_t fraction = 0;
+    for (int digit = 0; digit < 2; digit++) {
+      fraction *= 10;
+      if (*text >= '0' && *text <= '9') fraction += *text++ - '0';
+    }
+    while (*text >= '0' && *text <= '9')
+      if (*text++ != '0') {
+        fraction += 1;
+        break;
+      }
+    centiseconds += fraction;
+  }
+  if (centiseconds > INT32_MAX) return INT32_MAX;
+  if (centiseconds < INT32_MIN) return INT32_MIN;
+  return int(centiseconds);
 }
 
 namespace {

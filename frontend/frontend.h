@@ -42,10 +42,11 @@ void InitializeTables();
 
 // -- Standard input --
 // Unread standard input, NUL-terminated; every reader takes whole lines from
-// its front. Room for a "position ... moves ..." line of a very long game: a
-// line of up to INPUT_BUFFER_SIZE - 2 characters arrives whole, a longer one
-// is dropped whole and the line after it is read normally.
-const int INPUT_BUFFER_SIZE = 65536;
+// its front. Room for a "position ... moves ..." line of the longest game (at
+// most six characters a move): a line of up to INPUT_BUFFER_SIZE - 2
+// characters arrives whole, a longer one is dropped whole and the line after
+// it is read normally.
+const int INPUT_BUFFER_SIZE = 6 * MAX_GAME_PLIES + 4096;
 const int READ_CHUNK_SIZE = 4096;
 extern char InputBuffer[INPUT_BUFFER_SIZE];
 extern char ReadChunk[READ_CHUNK_SIZE];
@@ -73,10 +74,11 @@ int ReadInputLine(char *line, int size);
 int InputAvailable();
 
 // -- Keyword matching and tokenizer --
-const int TOKEN_COUNT = 2048;
 const int LONG_TOKEN_COUNT = 64;   // tokens 0-63: keywords, numbers, names
 const int LONG_TOKEN_SIZE = 512;
-const int SHORT_TOKEN_SIZE = 16;   // tokens 64-2047: the tails of move lists
+const int SHORT_TOKEN_SIZE = 16;   // the later tokens: the tails of move lists
+// Every move of the longest game fits one "position" line.
+const int TOKEN_COUNT = LONG_TOKEN_COUNT + MAX_GAME_PLIES;
 extern char *Tokens[TOKEN_COUNT];
 extern int TokenOffsets[TOKEN_COUNT];
 void AllocTokens();
@@ -217,6 +219,9 @@ void ProcessCommand();
 const char *MatchingCommand();
 // value x factor, saturated to the int range (times given in seconds or minutes).
 int ScaleTimeValue(int value, int factor);
+// The seconds of "st", a fraction allowed, as centiseconds; a positive time
+// is rounded up, so that only a time of 0 reads as no fixed time.
+int SecondsToCentiseconds(const char *text);
 // 1 while the game record may grow by another move.
 int GameHasRoom();
 // Entries of the chain kept in their own files; count is the token count.

@@ -62,6 +62,12 @@ void PlayPositionMoves(int count) {
 // "no clock".
 int Centiseconds(int milliseconds) { return milliseconds < 0 ? 0 : milliseconds / 10; }
 
+// A move time in centiseconds: a positive one is rounded up, so that "go
+// movetime 5" is a limit and not the 0 that means none.
+int MoveTimeCentiseconds(int milliseconds) {
+  return milliseconds > 0 ? int((int64_t(milliseconds) + 9) / 10) : Centiseconds(milliseconds);
+}
+
 } // namespace
 
 void UciPosition(int count) {
@@ -126,7 +132,7 @@ void UciGo(int count) {
       NodeLimit = v;
       i++;
     } else if (MatchKeyword("movetime", word)) {
-      FixedMoveTime = Centiseconds(v);
+      FixedMoveTime = MoveTimeCentiseconds(v);
       i++;
     } else if (MatchKeyword("infinite", word)) {
       OwnTime = INFINITE_TIME;

@@ -9,17 +9,15 @@
 
 // Outer loops of start-up table builders and hash clearing run on a thread
 // team in the OpenMP program; elsewhere the marker expands to nothing.
+// QR_PARALLEL_FOR_IF(c) does so only while c holds, else on this thread:
+// gathering a team takes milliseconds on a busy machine.
+#define QR_PRAGMA(text) _Pragma(#text)
 #ifdef _OPENMP
 #define QR_PARALLEL_FOR _Pragma("omp parallel for schedule(static)")
+#define QR_PARALLEL_FOR_IF(condition) QR_PRAGMA(omp parallel for schedule(static) if(condition))
 #else
 #define QR_PARALLEL_FOR
-// Binary files of any size, also in the 32-bit program: open for reading,
-// position at a 64-bit offset, and the length. The seek and the length
-// answer 0 on failure.
-FILE *OpenLargeFile(const char *path);
-int SeekLargeFile(FILE *file, uint64_t offset);
-int LargeFileLength(FILE *file, uint64_t *length);
-
+#define QR_PARALLEL_FOR_IF(condition)
 #endif
 
 // Milliseconds from a monotonic clock (never CPU time, never wall-clock jumps).

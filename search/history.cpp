@@ -89,11 +89,14 @@ void UpdateCaptureStat(Move move, int colour, int raisedAlpha) {
 
 void AgeHistory(int clear) {
   int32_t *entries = &HistoryTable[0][0][0];
+  // A move with little time cannot wait for a thread team to gather.
+  const int team = NormalTime > TEAM_AGEING_TIME;
+  (void)team;
   if (clear) {
-    QR_PARALLEL_FOR
+    QR_PARALLEL_FOR_IF(team)
     for (int i = 0; i < HISTORY_ENTRIES; i++) entries[i] = 0;
   } else {
-    QR_PARALLEL_FOR
+    QR_PARALLEL_FOR_IF(team)
     for (int i = 0; i < HISTORY_ENTRIES; i++) entries[i] >>= 8;
   }
 }

@@ -308,7 +308,7 @@ int SearchMoveLoop(NodeFrame *n) {
     v = ChildSearch(n->raisedAlpha, l->nextBeta, cd);
     // 11. Losing captures that still raised alpha.
     if (MoveCaptured(move) != EMPTY && !n->inCheck && PlyStack[Ply].inCheck == 0 &&
-        score < SAFE_CAPTURE_BONUS)
+        score < SAFE_CAPTURE_BONUS && !AbortSearch)
       UpdateCaptureStat(move, S, v > n->raisedAlpha);
     // 12. Re-searches of a move that beat alpha.
     if (v > n->raisedAlpha && !AbortSearch) {

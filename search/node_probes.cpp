@@ -2,6 +2,7 @@
 // node limit and clock, and the tablebase and learning-file probes.
 #include "book/book.h"
 #include "frontend/frontend.h"
+#include "platform/platform.h"
 #include "search/search.h"
 #include "tablebases/tablebases.h"
 
@@ -29,9 +30,19 @@ const int LEARN_FIFTY_LIMIT = 70;
 
 inline int64_t Min64(int64_t a, int64_t b) { return a < b ? a : b; }
 
-// Step 6 of the poll: 1 when the time of this move is up.
-int TimeIsUp() {
-  const int64_t elapsed = ClockCentiseconds() - SearchStartTime;
+} // namespace
+
+int HardLimitReachedAt(int64_t nowMs, int64_t leadMs) {
+  // A move whose clock waited for the end of pondering starts it now.
+  if (MoveDeadline == DEADLINE_PENDING) MoveDeadline = MoveDeadlineFrom(nowMs);
+  return nowMs + leadMs >= MoveDeadline || nowMs / 10 - SearchStartTime >= MaxTime;
+}
+
+// Step 6 of the poll.
+int TimeIsUpAt(int64_t nowMs) {
+  // The clock and the maximum time: the budget below never reaches past them.
+  if (HardLimitReachedAt(nowMs, 0)) return 1;
+  const int64_t elapsed = nowMs / 10 - SearchStartTime;
   // 1.-2. A root move other than the first may take longer, unless the
   //       recapture that was expected is still the best move.
   const int easy = MoveList[0].move == EasyRecapture;
@@ -51,6 +62,8 @@ int TimeIsUp() {
   // 6.
   return elapsed >= Min64(limit, MaxTime);
 }
+
+namespace {
 
 inline int PawnsOf(int colour) { return PieceCount[2 * PAWN + colour]; }
 
@@ -109,11 +122,34 @@ int PollNode() {
   PollCountdown = PollInterval;
   if (IterationLimit != TIMED_SEARCH || PonderingNow || UciPonder) return 0;
   // 6. The clock.
-  if (TimeIsUp()) {
+  if (TimeIsUpAt(ClockMilliseconds())) {
     AbortSearch = 1;
     return 1;
   }
   return 0;
+}
+
+int ClockCheck() {
+  ClockCountdown = CLOCK_CHECK_NODES;
+  // The same searches as the clock rule of the poll, and only those.
+  if (IterationLimit != TIMED_SEARCH) return 0;
+  const int64_t now = ClockMilliseconds();
+  // The longest recent gap between two looks, slowly forgotten: on a busy
+  // machine the program is not always running when it means to look.
+  const int64_t step = now - LastClockCheck;
+  ClockCheckGap = step > ClockCheckGap ? step : ClockCheckGap - ClockCheckGap / 8;
+  LastClockCheck = now;
+  if (PonderingNow || UciPonder) {
+    // On the opponent's time the clock starts with the opponent's move: a
+    // line waiting is taken by a poll at the next node.
+    if (InputAvailable()) PollCountdown = 0;
+    return 0;
+  }
+  // Stop at the last look before a hard limit: the next one, as far off as
+  // the recent ones, would come too late to answer in time.
+  if (!HardLimitReachedAt(now, ClockCheckGap + CLOCK_ANSWER_MS)) return 0;
+  AbortSearch = 1;
+  return 1;
 }
 
 int NodeTablebaseProbe(int alpha, int beta, int depth, int *score) {

@@ -125,12 +125,15 @@ int TryNullMove(NodeFrame *n, int *score) {
   Ply += 1;
   SideToMove = O;
 
-  // 3. Deepen one ply at a time while the pass keeps failing high.
+  // 3. Deepen one ply at a time while the pass keeps failing high. The first
+  //    pass always runs: with less than a ply left it is the quiescence check.
   int v = 0;
-  for (int d = R % ONE_PLY; d <= R; d += ONE_PLY) {
+  int d = R % ONE_PLY;
+  do {
     v = d >= ONE_PLY ? -search(-beta, 1 - beta, d, 0) : -quiesce(-beta, 1 - beta, 0);
     if (AbortSearch || v < beta) break;
-  }
+    d += ONE_PLY;
+  } while (d <= R);
 
   // 4. Back.
   Ply -= 1;
@@ -160,6 +163,7 @@ int InternalIterativeDeepening(NodeFrame *n) {
   const int high = nullWindow ? beta : beta + IID_PV_WIDEN;
   PlyStack[Ply].bestMove = 0;
   quiesce(low, high, 0);
+  if (AbortSearch) return 1;
   if (PlyStack[Ply].bestMove == 0 || !MoveFitsPosition(PlyStack[Ply].bestMove)) {
     const int d = nullWindow ? Clamp(n->depth - 600, ONE_PLY, 2 * ONE_PLY)
                              : Clamp(n->depth - 240, ONE_PLY, 4 * ONE_PLY);
@@ -264,8 +268,9 @@ int search(int alpha, int beta, int depth, int nullAllowed) {
       SAVED_MOVES_START - MoveListTop < NODE_MOVE_ROOM)
     return LazyEvaluate();
 
-  // 4. Poll.
+  // 4. Poll; between polls the clock alone.
   if (--PollCountdown < 0 && PollNode()) return 0;
+  if (--ClockCountdown < 0 && ClockCheck()) return 0;
 
   // 5.-6. Draws.
   if (NodeDrawTest(alpha, beta, &score, &n->lowMaterialReduction)) return score;

@@ -129,7 +129,10 @@ int quiesce(int alpha, int beta, int q) {
   // 1. Entry.
   if (Ply > SelDepth) SelDepth = Ply;
   Nodes += 1;
-  PollCountdown -= 1;
+  // Long runs of captures and checks are polled too: the clock and the
+  // input are read every PollInterval nodes wherever the search is.
+  if (--PollCountdown < 0 && PollNode()) return 0;
+  if (--ClockCountdown < 0 && ClockCheck()) return 0;
   // The line stops where the ply stack, the game record or the move list
   // would run out of room.
   if (Ply < 1 || Ply >= MAX_PLY || GameLength >= GAME_HISTORY_SIZE - 1 ||
@@ -245,6 +248,7 @@ int quiesce(int alpha, int beta, int q) {
       const int v = -quiesce(-beta, -alpha, q - Q_HASH_STEP);
       Ply -= 1;
       unmake_move();
+      if (AbortSearch) return 0;
       if (v >= beta) {
         StoreHash(0, hashMove, v, BOUND_LOWER, 0, stageFlags);
         node->bestMove = hashMove;
@@ -338,6 +342,10 @@ int quiesce(int alpha, int beta, int q) {
     const int v = -quiesce(-beta, -alpha, q - Q_STEP);
     Ply -= 1;
     unmake_move();
+    if (AbortSearch) {
+      MoveListTop = start;
+      return 0;
+    }
     // 12.6 Result.
     if (v > best) {
       best = v;
@@ -371,6 +379,10 @@ int quiesce(int alpha, int beta, int q) {
       const int v = -quiesce(-beta, -alpha, q - Q_STEP);
       Ply -= 1;
       unmake_move();
+      if (AbortSearch) {
+        MoveListTop = start;
+        return 0;
+      }
       if (v > best) {
         best = v;
         bestMove = m;

@@ -5,6 +5,7 @@
 
 #include "book/book.h"
 #include "frontend/frontend.h"
+#include "platform/platform.h"
 #include "search/search.h"
 
 int RootScores[ROOT_MOVES_SIZE];
@@ -167,6 +168,9 @@ void BeginRootSearch(int depthLimit) {
   RootGameLength = GameLength;
   IterationLimit = depthLimit;
   PollCountdown = PollInterval;
+  ClockCountdown = CLOCK_CHECK_NODES;
+  LastClockCheck = ClockMilliseconds();
+  ClockCheckGap = 0;
   StatusCountdown = PollInterval > 0 ? STATUS_NODE_STEP / PollInterval : 0;
   LaterRootMove = 0;
   HashUsed = 0;

@@ -82,6 +82,9 @@ extern int Ply;
 extern int64_t Nodes;
 extern int SelDepth;
 extern int PollCountdown;
+extern int ClockCountdown;     // nodes left to the next look at the clock alone
+extern int64_t LastClockCheck; // ClockMilliseconds() of the last such look
+extern int64_t ClockCheckGap;  // milliseconds between recent looks, at most
 extern int StatusCountdown;
 extern int Iteration;
 extern int IterationLimit;
@@ -208,6 +211,17 @@ const int POLL_LONG = 50000;
 const int POLL_SHORT_TIME = 100;       // NormalTime up to this polls every POLL_SHORT nodes
 const int POLL_MEDIUM_TIME = 300;      // up to this every POLL_MEDIUM
 const int HINT_SEARCH_TIME = 100;      // centiseconds of the xboard hint search
+// Milliseconds of the clock a move never uses: the interface's and the
+// operating system's delays between the engine's answer and the clock.
+const int CLOCK_RESERVE_MS = 20;
+// Nodes between two looks at the clock alone, so that the move's deadline
+// holds however long the poll interval and whatever the search is doing.
+const int CLOCK_CHECK_NODES = 1000;
+// Milliseconds from a stopped search to its answer reaching the interface,
+// on a busy machine: the search aims to be done this much before its deadline.
+const int CLOCK_ANSWER_MS = 5;
+const int64_t NO_DEADLINE = INT64_MAX;       // no clock and no move time
+const int64_t DEADLINE_PENDING = INT64_MIN;  // the clock starts when pondering ends
 const int NODE_LIMIT_POLLS = 8;        // polls within a node limit, at least
 const int DRAW_SCORE_TABLE_SIZE = 20;
 // Value of a draw for an engine far behind on the clock, by 10 x r / q.
@@ -217,6 +231,9 @@ extern int64_t SearchStartTime; // ClockCentiseconds() when the search started
 extern int NormalTime;          // centiseconds this move should take
 extern int MaxTime;             // centiseconds this move may never exceed
 extern int PollInterval;        // nodes between two clock and input checks
+// ClockMilliseconds() by which the move must be answered: the clock or the
+// fixed move time less CLOCK_RESERVE_MS, counted from the start of the move.
+extern int64_t MoveDeadline;
 
 // The one stop signal: every level of the search returns at once when set.
 extern int AbortSearch;
@@ -235,8 +252,12 @@ extern int NewGameRequested; // "new" arrived during the search
 void think();
 // 1 when the search watches a clock: one was given, or a fixed move time.
 int SearchIsTimed();
-// NormalTime, MaxTime, PollInterval and DrawScore from the search limits.
+// NormalTime, MaxTime, PollInterval, DrawScore and MoveDeadline from the
+// search limits.
 void SetTimeBudget();
+// The deadline of a move whose clock starts at nowMs, from OwnTime and
+// FixedMoveTime; NO_DEADLINE when neither limits it.
+int64_t MoveDeadlineFrom(int64_t nowMs);
 // 1 when the last ResignTimes own searches of this game line all scored
 // below -ResignValue (the engine's move is already on the board).
 int ResignationDue();
@@ -275,6 +296,7 @@ const int LAZY_WINDOW_SHIFT_MAX = 150;
 const int ROOT_DEPTH_BONUS = 30;         // a root move searches 60 x iteration + this
 const int ROOT_CHECK_DEPTH_BONUS = 90;   // ... or + this when it checks; the root store's depth
 const int HISTORY_CLEAR_TIME = 70;       // up to this NormalTime a search starts with no history
+const int TEAM_AGEING_TIME = 100;        // above this NormalTime a thread team ages the history
 const int ROOT_CURRMOVE_NODES = 200000;  // UCI current-move lines only after this many nodes
 const int FIRST_POLLED_ITERATION = 4;    // from this iteration on its first node polls
 
@@ -354,6 +376,16 @@ int PositionRepeats();
 int NodeDrawTest(int alpha, int beta, int *score, int *lowMaterialReduction);
 // Clock, node limit and input every PollInterval nodes (may set AbortSearch).
 int PollNode();
+// The clock alone every CLOCK_CHECK_NODES nodes: 1, with AbortSearch set,
+// when the move's hard limit is reached; while pondering, whether input waits.
+int ClockCheck();
+// 1 when a move is at one of the limits it never passes: its deadline, at
+// the time nowMs + leadMs, or its MaxTime, at nowMs. A deadline waiting for
+// the end of pondering starts at nowMs.
+int HardLimitReachedAt(int64_t nowMs, int64_t leadMs);
+// The stop decision of the poll's clock check at the time nowMs: the hard
+// limits, then the budget (NormalTime and its extensions, up to MaxTime).
+int TimeIsUpAt(int64_t nowMs);
 int NodeTablebaseProbe(int alpha, int beta, int depth, int *score);
 int NodeLearningProbe(int depth, int *score);
 

@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "frontend/frontend.h"
+#include "platform/platform.h"
 #include "search/search.h"
 
 int64_t SearchStartTime = 0;
 int NormalTime = UNLIMITED_TIME;
 int MaxTime = UNLIMITED_TIME;
 int PollInterval = POLL_LONG;
+int64_t MoveDeadline = NO_DEADLINE;
 
 const int DrawScoreTable[DRAW_SCORE_TABLE_SIZE] = {50, 40, 32, 26, 22, 20, 18, 17, 16, 15,
                                                    14, 13, 12, 11, 10, 9,  8,  7,  6,  5};
@@ -83,6 +85,15 @@ void ClockDrawScore(int64_t r, int64_t half) {
 
 int SearchIsTimed() { return OwnTime != NO_CLOCK || FixedMoveTime != 0; }
 
+int64_t MoveDeadlineFrom(int64_t nowMs) {
+  // What the clock shows, or the move time when that is shorter.
+  int64_t available = NO_DEADLINE;
+  if (OwnTime != NO_CLOCK && OwnTime != INFINITE_TIME) available = int64_t(OwnTime) * 10;
+  if (FixedMoveTime != 0) available = std::min(available, int64_t(FixedMoveTime) * 10);
+  if (available == NO_DEADLINE) return NO_DEADLINE;
+  return nowMs + available - CLOCK_RESERVE_MS;
+}
+
 void SetTimeBudget() {
   DrawScore = 0;
   if (!SearchIsTimed()) {
@@ -103,4 +114,11 @@ void SetTimeBudget() {
   }
   // A node limit is only checked at a poll: poll often enough to stop close to it.
   if (NodeLimit > 0) PollInterval = std::min(PollInterval, std::max(1, NodeLimit / NODE_LIMIT_POLLS));
+  // The move's own clock; on the opponent's time it starts with the hit.
+  if (!SearchIsTimed())
+    MoveDeadline = NO_DEADLINE;
+  else if (PonderingNow || UciPonder)
+    MoveDeadline = DEADLINE_PENDING;
+  else
+    MoveDeadline = MoveDeadlineFrom(ClockMilliseconds());
 }

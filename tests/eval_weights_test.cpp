@@ -2,6 +2,8 @@
 // imbalance corrections.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "eval_weights_support.h"
 
 namespace {
@@ -70,6 +72,18 @@ TEST(WeightsTest, PrintBitsWritesBitZeroFirst) {
     PrintBits(c.value);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.text);
   }
+}
+
+// The weights file shipped with the program is exactly what its
+// "writevalues" writes from the built-in weights, and the build puts that
+// file next to the programs.
+TEST_F(WeightsFileTest, TheShippedFileIsWhatTheProgramWritesFromItsBuiltInWeights) {
+  // Started here, without a file, the program writes its built-in weights.
+  ASSERT_EQ(std::system("printf 'writevalues\\nquit\\n' | '" QR_BINARY_DIR "/quillrand64' > /dev/null"), 0);
+  const std::string written = ReadFile();
+  ASSERT_EQ(std::count(written.begin(), written.end(), '\n'), EVAL_PARAMETER_COUNT);
+  EXPECT_TRUE(ReadFile(QR_SOURCE_DIR "/values.txt") == written) << "values.txt differs from writevalues";
+  EXPECT_TRUE(ReadFile(QR_BINARY_DIR "/values.txt") == written) << "the build's copy differs";
 }
 
 TEST_F(WeightsFileTest, WritingTheBuiltInWeightsGivesTheBuiltInTable) {

@@ -197,6 +197,11 @@ TEST_F(FrontendCommandsTest, NumberCommandsSetTheirValueOnlyWithANumber) {
     int expected;
   } cases[] = {
       {"st 10", &FixedMoveTime, 1000},  {"st", &FixedMoveTime, -5},
+      // A fraction of a second is a limit too: rounded up, never to 0.
+      {"st 0.5", &FixedMoveTime, 50},   {"st 0.001", &FixedMoveTime, 1},
+      {"st 1.25", &FixedMoveTime, 125}, {"st 0.999", &FixedMoveTime, 100},
+      {"st 0", &FixedMoveTime, 0},      {"st 0.000", &FixedMoveTime, 0},
+      {"st -1", &FixedMoveTime, -100},  {"st 3x", &FixedMoveTime, 300},
       {"stop", &FixedMoveTime, -5},     {"sd 7", &DepthLimit, 7},
       {"sd x", &DepthLimit, 0},         {"time 5000", &OwnTime, 5000},
       {"time", &OwnTime, -5},           {"otim 1234", &OpponentTime, 1234},
@@ -335,6 +340,42 @@ TEST_F(FrontendCommandsTest, StLimitsTheSearchWithoutAClock) {
   EXPECT_LT(ClockMilliseconds() - start, 3000);
   EXPECT_EQ(LastLine(out).rfind("move ", 0), 0u) << out;
   EXPECT_EQ(GameLength, 1);
+}
+
+// A legal game of 700 plies: pawn moves often enough for the fifty-move rule,
+// knights to and fro in between.
+std::vector<std::string> LongGame(int plies) {
+  const char *white[] = {"a2a3", "b2b3", "c2c3", "d2d3", "e2e3", "f2f3", "g2g3",
+                         "a3a4", "b3b4", "c3c4", "d3d4", "e3e4", "f3f4", "g3g4"};
+  const char *black[] = {"a7a6", "b7b6", "c7c6", "d7d6", "e7e6", "f7f6", "g7g6",
+                         "a6a5", "b6b5", "c6c5", "d6d5", "e6e5", "f6f5", "g6g5"};
+  const char *knights[] = {"g1h3", "g8h6", "h3g1", "h6g8"};
+  std::vector<std::string> moves;
+  for (int block = 0; int(moves.size()) < plies; block++) {
+    moves.push_back(white[block % 14]);
+    moves.push_back(black[block % 14]);
+    for (int i = 0; i < 48 && int(moves.size()) < plies; i++) moves.push_back(knights[i % 4]);
+  }
+  moves.resize(size_t(plies));
+  return moves;
+}
+
+TEST_F(FrontendCommandsTest, ASevenHundredPlyGameIsPlayedOnAndAnswered) {
+  const std::vector<std::string> game = LongGame(700);
+  Run("force");
+  for (const std::string &m : game) ASSERT_EQ(Run(m), "") << m << " at ply " << GameLength;
+  ASSERT_EQ(GameLength, 700);
+  ASSERT_LT(FiftyMoveCounter, 100);
+  // The engine answers with a legal move of its own.
+  Run("nopost");
+  Run("sd 3");
+  std::string out = Run("go");
+  EXPECT_TRUE(std::regex_match(LastLine(out), std::regex("move [a-h][1-8][a-h][1-8][qrbn]?"))) << out;
+  EXPECT_EQ(GameLength, 701);
+  // And the game goes on.
+  Run("force");
+  EXPECT_EQ(Run("h7h6"), "");
+  EXPECT_EQ(GameLength, 702);
 }
 
 TEST_F(FrontendCommandsTest, TheGameStopsGrowingAtItsLongest) {

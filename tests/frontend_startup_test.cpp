@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -182,6 +183,37 @@ TEST_F(FrontendStartupTest, PrintsTheBannerAndTheSettingsInForce) {
     std::string out = RunProgram("", &status);
     EXPECT_EQ(status, 0) << c.name;
     EXPECT_EQ(out, Expected(c.report, c.warnings)) << c.name;
+  }
+}
+
+// With the weights file the build puts next to the programs, in a folder of
+// its own or in the build folder itself, the start-up has no error line.
+TEST_F(FrontendStartupTest, WithItsWeightsFileTheStartUpHasNoErrorLine) {
+  std::string copy = "cp '" QR_BINARY_DIR "/values.txt' '" + dir_ + "/values.txt'";
+  ASSERT_EQ(std::system(copy.c_str()), 0);
+  int status = -1;
+  std::string out = RunProgram("", &status);
+  EXPECT_EQ(status, 0);
+  std::string expected = Expected(Report(), "");
+  expected.erase(expected.find("Error loading values.txt\n"), strlen("Error loading values.txt\n"));
+  EXPECT_EQ(out, expected);
+
+  // The tests depend on quillrand64; a build of the tests alone (the
+  // sanitizer run) has no parallel program.
+  for (const char *program : {"quillrand64", "quillrand64par"}) {
+    if (std::string(program) != "quillrand64" &&
+        access((std::string(QR_BINARY_DIR "/") + program).c_str(), X_OK) != 0)
+      continue;
+    std::string command = std::string("cd '" QR_BINARY_DIR "' && ./") + program + " < /dev/null";
+    FILE *pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) text.append(chunk, n);
+    EXPECT_EQ(pclose(pipe), 0) << program;
+    EXPECT_EQ(text.rfind("Quillrand v1.40", 0), 0u) << program << ": " << text;
+    EXPECT_EQ(text.find("Error loading values.txt"), std::string::npos) << program << ": " << text;
   }
 }
 

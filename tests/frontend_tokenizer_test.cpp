@@ -103,7 +103,7 @@ TEST(FrontendTokenizerTest, LongTokensAndTooManyTokensStayInsideTheBuffers) {
   EXPECT_STREQ(Tokens[72], "e7e8q");
 
   std::string many;
-  for (int i = 0; i < 2500; i++) many += "g1f3 ";
+  for (int i = 0; i < TOKEN_COUNT + 452; i++) many += "g1f3 ";
   EXPECT_EQ(SplitLine(many.c_str(), " "), TOKEN_COUNT);
   EXPECT_STREQ(Tokens[TOKEN_COUNT - 1], "g1f3");
   EXPECT_EQ(TokenOffsets[TOKEN_COUNT - 1], 5 * (TOKEN_COUNT - 1));

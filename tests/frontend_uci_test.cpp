@@ -2,8 +2,12 @@
 // the limits of "go" and the answers of a UCI dialogue.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "frontend_command_fixture.h"
 #include "tablebases/tablebases.h"
@@ -166,18 +170,84 @@ TEST_F(FrontendUciTest, PositionFenNeverReadsBeyondTheLine) {
   }
 }
 
-// A long game sent whole: every move until the game record is full.
+// "go movetime 5" ends by itself; should it not, "stop" ends it after a
+// while and the test fails.
+TEST_F(FrontendUciTest, GoMovetimeFiveEndsByItself) {
+  UciMode = 1;
+  Run("position startpos moves e2e4 e7e5 g1f3");
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false, stopped = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; })) {
+      stopped = true;
+      Send("stop\n");
+    }
+  });
+  std::string out = Run("go movetime 5");
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    finished = true;
+  }
+  done.notify_all();
+  watchdog.join();
+  EXPECT_FALSE(stopped) << "the search ran until stopped";
+  EXPECT_TRUE(std::regex_match(LastLine(out), std::regex("bestmove [a-h][1-8][a-h][1-8][qrbn]?( ponder .*)?"))) << out;
+  EXPECT_EQ(GameLength, 4);
+}
+
+// A legal game of 700 plies sent whole, and the engine's answer to it.
+TEST_F(FrontendUciTest, ASevenHundredPlyGameIsAcceptedAndAnswered) {
+  const char *white[] = {"a2a3", "b2b3", "c2c3", "d2d3", "e2e3", "f2f3", "g2g3",
+                         "a3a4", "b3b4", "c3c4", "d3d4", "e3e4", "f3f4", "g3g4"};
+  const char *black[] = {"a7a6", "b7b6", "c7c6", "d7d6", "e7e6", "f7f6", "g7g6",
+                         "a6a5", "b6b5", "c6c5", "d6d5", "e6e5", "f6f5", "g6g5"};
+  const char *knights[] = {"g1h3", "g8h6", "h3g1", "h6g8"};
+  std::string line = "position startpos moves";
+  int plies = 0;
+  for (int block = 0; plies < 700; block++) {
+    line += std::string(" ") + white[block % 14] + " " + black[block % 14];
+    plies += 2;
+    for (int i = 0; i < 48 && plies < 700; i++, plies++) line += std::string(" ") + knights[i % 4];
+  }
+  UciMode = 1;
+  Run(line);
+  ASSERT_EQ(GameLength, 700);
+  ASSERT_LT(FiftyMoveCounter, 100);
+  std::string out = Run("go depth 3");
+  EXPECT_TRUE(std::regex_match(LastLine(out), std::regex("bestmove [a-h][1-8][a-h][1-8][qrbn]?( ponder .*)?"))) << out;
+  EXPECT_EQ(GameLength, 701);
+}
+
+// A long game sent whole: every move of the line is played.
 TEST_F(FrontendUciTest, ATenKilobyteMovesLineIsPlayedThroughStandardInput) {
   std::string line = "position startpos moves";
   const char *cycle[4] = {" g1f3", " g8f6", " f3g1", " f6g8"};
-  for (int i = 0; line.size() < 10240; i++) line += cycle[i % 4];
+  int moves = 0;
+  for (; line.size() < 10240; moves++) line += cycle[moves % 4];
   Send(line + "\r\n");
   ASSERT_EQ(ReadInputLine(CommandLine, int(sizeof CommandLine)), 1);
   EXPECT_EQ(strlen(CommandLine), line.size() + 1);  // the carriage return is a blank
   ProcessCommand();
-  EXPECT_EQ(GameLength, MAX_GAME_PLIES);
+  EXPECT_EQ(GameLength, moves);
   EXPECT_EQ(Board[G1], KNIGHT);
   EXPECT_EQ(Board[G8], KNIGHT);
+  EXPECT_EQ(SideToMove, WHITE);
+}
+
+// The longest game record in one line: every move until the record is full.
+TEST_F(FrontendUciTest, AWholeGameRecordInOneLineIsPlayedThroughStandardInput) {
+  std::string line = "position startpos moves";
+  const char *cycle[4] = {" g1f3", " g8f6", " f3g1", " f6g8"};
+  for (int i = 0; i < MAX_GAME_PLIES + 4; i++) line += cycle[i % 4];
+  ASSERT_LT(line.size() + 2, size_t(INPUT_BUFFER_SIZE));
+  Send(line + "\n");
+  ASSERT_EQ(ReadInputLine(CommandLine, int(sizeof CommandLine)), 1);
+  EXPECT_EQ(strlen(CommandLine), line.size());
+  ProcessCommand();
+  EXPECT_EQ(GameLength, MAX_GAME_PLIES);
+  EXPECT_EQ(Board[G1], KNIGHT);
   EXPECT_EQ(SideToMove, WHITE);
   // The program then answers with a move: the game has no room for one.
   UciMode = 1;
@@ -195,6 +265,12 @@ TEST_F(FrontendUciTest, GoReadsItsLimitsForTheSideToMove) {
       {WHITE_MATED, "go wtime 60000 btime 30000 winc 1000 binc 0", 6000, 6000, 3000, 100, 0, 998, 0, 0},
       {BLACK_MATED, "go wtime 60000 btime 30000 winc 1000 binc 0", 3000, 3000, 6000, 0, 0, 998, 0, 0},
       {WHITE_MATED, "go movetime 2500", -1, 1000, 0, 0, 0, 998, 0, 250},
+      // A positive move time is rounded up: never the 0 that means none.
+      {WHITE_MATED, "go movetime 5", -1, 1000, 0, 0, 0, 998, 0, 1},
+      {WHITE_MATED, "go movetime 1", -1, 1000, 0, 0, 0, 998, 0, 1},
+      {WHITE_MATED, "go movetime 10", -1, 1000, 0, 0, 0, 998, 0, 1},
+      {WHITE_MATED, "go movetime 11", -1, 1000, 0, 0, 0, 998, 0, 2},
+      {WHITE_MATED, "go movetime 0", -1, 1000, 0, 0, 0, 998, 0, 0},
       {WHITE_MATED, "go depth 6", -1, 1000, 0, 0, 0, 6, 0, 0},
       {WHITE_MATED, "go nodes 5000", -1, 1000, 0, 0, 0, 998, 5000, 0},
       {WHITE_MATED, "go movestogo 12 wtime 1009 btime 9", 100, 100, 0, 0, 12, 998, 0, 0},

@@ -11,6 +11,7 @@
 #include "tests/board_tree_walk.h"
 #include "tests/position_snapshot.h"
 #include "tests/search_test_support.h"
+#include "tests/shipped_weights.h"
 
 namespace {
 
@@ -48,13 +49,18 @@ std::vector<Record> GameRecords() {
   return records;
 }
 
+// Whole searches run with the weights the program ships, as a user's do.
 class SearchIntegration : public ::testing::Test {
  protected:
-  void SetUp() override { ResetSearch(); }
+  void SetUp() override {
+    ASSERT_TRUE(weights_.Loaded());
+    ResetSearch();
+  }
   void TearDown() override {
     ResetSearch();
     NewGame();
   }
+  ShippedWeights weights_;
   PipedStdin input_;
 };
 
@@ -164,11 +170,15 @@ struct DrawCase {
 
 class SearchDraws : public ::testing::TestWithParam<DrawCase> {
  protected:
-  void SetUp() override { ResetSearch(); }
+  void SetUp() override {
+    ASSERT_TRUE(weights_.Loaded());
+    ResetSearch();
+  }
   void TearDown() override {
     ResetSearch();
     NewGame();
   }
+  ShippedWeights weights_;
   PipedStdin input_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "tests/mate_solver.h"
 #include "tests/search_test_support.h"
+#include "tests/shipped_weights.h"
 
 namespace {
 
@@ -34,8 +35,11 @@ const MateCase MateCases[] = {
     {"MatedInThree", "8/8/8/8/2K5/8/k1R5/8 b - - 0 1", -3, nullptr},
 };
 
+// Whole searches run with the weights the program ships, as a user's do.
 class SearchMates : public ::testing::TestWithParam<MateCase> {
  protected:
+  void SetUp() override { ASSERT_TRUE(weights_.Loaded()); }
+  ShippedWeights weights_;
   PipedStdin input_;
 };
 

@@ -706,6 +706,51 @@ TEST_F(SearchNodeSearch, SingleReplyAfterASetUpPosition) {
   EXPECT_EQ(PlyStack[Ply].bestMove, M("e1d2"));
 }
 
+// The null move with one to three plies left: its first pass, the
+// quiescence check, always runs.
+struct NullMoveCase {
+  const char *name;
+  const char *fen;
+  int beta;
+  bool cuts;    // the pass holds: the node ends on it with beta
+  bool mated;   // the pass is answered by mate: the threat mark is stored
+};
+
+const NullMoveCase NullMoveCases[] = {
+    // Black is a queen for a rook up, but after a pass Rd8 mates.
+    {"pass mated by a quiet check", "6k1/5ppp/8/8/8/8/q4PPP/3R2K1 b - - 0 1", 0, false, true},
+    // Black is up the exchange and more, but after a pass Nc7+ forks king and rook.
+    {"pass loses a rook to a checking fork", "r3k2r/8/8/3N4/8/8/5PPP/2B3K1 b - - 0 1", 0, false, false},
+    // White is a queen up and Black has nothing: the pass holds.
+    {"pass holds a queen up", "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 50, true, false},
+    {"pass holds with beta at zero", "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, true, false},
+};
+
+TEST_F(SearchNodeSearch, NullMoveWithOneToThreePliesLeftSearchesItsPass) {
+  for (const NullMoveCase &c : NullMoveCases) {
+    for (int depth : {60, 120, 180}) {
+      ResetSearch(10);
+      Prepare();
+      Setup(c.fen);
+      // The null move is tried: the static score holds beta.
+      ASSERT_GE(LazyEvaluate(), c.beta) << c.name;
+      const int v = Search(c.beta - 1, c.beta, depth);
+      const HashEntry *e = FindHashEntry(HashKeyWithState(), SideToMove);
+      ASSERT_NE(e, nullptr) << c.name << " depth " << depth;
+      // A pass that holds stores beta as a lower bound without a move; a
+      // node decided by its moves stores the move that decided it.
+      const bool nullCut = HashEntryBound(e) == BOUND_LOWER && HashEntryMove(e) == 0;
+      EXPECT_EQ(nullCut, c.cuts) << c.name << " depth " << depth;
+      if (c.cuts) {
+        EXPECT_EQ(v, c.beta) << c.name << " depth " << depth;
+        EXPECT_EQ(e->score, c.beta) << c.name << " depth " << depth;
+        EXPECT_EQ(PlyStack[Ply].bestMove, 0) << c.name << " depth " << depth;
+      }
+      EXPECT_EQ(HashEntryThreat(e), c.mated ? 1 : 0) << c.name << " depth " << depth;
+    }
+  }
+}
+
 TEST_F(SearchNodeSearch, NodeLimitStopsTheSearchAndEverythingIsRestored) {
   Setup("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   NodeLimit = 2000;

@@ -15,6 +15,7 @@ check() {
   a=$("$dir/$name" "$@")
   b=$("$dir/$name-par" "$@")
   c=$("${run32[@]}" "$dir/${name}32" "$@")
+  last_output=$a
   if [ "$a" = "$b" ] && [ "$a" = "$c" ]; then
     passed=$((passed + 1))
   else
@@ -28,6 +29,15 @@ check perft --divide "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w 
 check perft --divide "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -" 5
 check perft "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1" 4
 check bench-search --nodes-only
+# The search's node total over the benchmark positions: a change of what the
+# search visits shows here; update the figure together with such a change.
+expected_search_nodes=773859
+if [ "$(tail -n 1 <<<"$last_output")" = "total: $expected_search_nodes nodes" ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  echo "bench-search: $(tail -n 1 <<<"$last_output"), expected $expected_search_nodes nodes"
+fi
 # Tablebase probes on the generated tables of the tests, in both colour
 # orientations, and a sparse table of more than 4 GB read near its end.
 tables=${1:-build}/tables

@@ -99,6 +99,8 @@ start_match() {
     fail "$name: $dir/quillrand64 is not built"
     return
   fi
+  # The engine's folder holds its weights file, as a user's installation does.
+  cp "$dir/values.txt" "$w/engine/" 2>/dev/null || true
   # Short games with pondering on; very long games are adjudicated as draws
   # so that the run keeps within its time.
   HOME=$w/home timeout -k 10 240 xvfb-run -a -n "$display" xboard \
@@ -142,6 +144,11 @@ check_match() {
     grep -i 'illegal' "${logs[@]}" | head -n 5 | sed "s/^/  $name: /"
   else
     pass "$name: no illegal move reported by the engine, the adapter or xboard"
+  fi
+  if grep -q 'Error loading values.txt' "${logs[@]}"; then
+    fail "$name: the engine started without its weights file"
+  else
+    pass "$name: the engine read its weights file"
   fi
   if grep -q -i -E 'exited unexpectedly|error (writing|reading)|broken pipe' "$w/xboard.log" "$w/debug.txt"; then
     fail "$name: a program ended or stopped answering during the match"

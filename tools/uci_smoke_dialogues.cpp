@@ -106,6 +106,11 @@ void StepUci(Session *s) {
   for (const std::string &line : s->child.transcript)
     if (line.rfind("< ", 0) == 0 && line.find("not found") != std::string::npos) bad = line.substr(2);
   Check(bad.empty(), "start-up: no line saying \"not found\"", "\"" + bad + "\"", &s->child);
+  // Started beside its weights file, the program reads it.
+  std::string error;
+  for (const std::string &line : s->child.transcript)
+    if (line == "< Error loading values.txt") error = line.substr(2);
+  Check(error.empty(), "start-up: the weights file is read", "\"" + error + "\"", &s->child);
 }
 
 void StepIsReady(Session *s) { ExpectReady(s, "isready: readyok", "isready\n"); }
@@ -115,6 +120,11 @@ void StepMoveTime(Session *s) {
   SendText(&s->child, "ucinewgame\n");
   GoLimited(s, "go movetime 500 (no clock given before)", "startpos", "go movetime 500", 500 + Scaled(2500),
             nullptr);
+}
+
+void StepShortMoveTime(Session *s) {
+  // A few milliseconds are a limit too, not the 0 that means none.
+  GoLimited(s, "go movetime 5 ends by itself", "startpos moves e2e4", "go movetime 5", Scaled(2000), nullptr);
 }
 
 void StepDepth(Session *s) {
@@ -257,8 +267,9 @@ void StepLongLine(Session *s) {
   // A program whose game record is full may answer 0000.
   if (r == 1 && Words(best).size() >= 2 && Words(best)[1] != "0000")
     CheckBestMove(s, "go after the 10 KB line", "startpos", best);
-  // The same under "go ponder": one answer in all, whenever it comes.
-  SendText(&s->child, line + "\ngo ponder\n");
+  // The same under "go ponder" (with a depth, so that the search after the
+  // hit ends): one answer in all, whenever it comes.
+  SendText(&s->child, line + "\ngo ponder depth 4\n");
   int early = !QuietFor(&s->child, "bestmove", 500, &best);
   SendText(&s->child, "ponderhit\n");
   int answers = early + (WaitFor(&s->child, "bestmove", Scaled(3000), &best, nullptr) == 1);
@@ -330,7 +341,8 @@ struct Step {
 };
 
 const Step MAIN_DIALOGUE[] = {
-    {StepUci, 1},          {StepIsReady, 1},          {StepMoveTime, 1},        {StepDepth, 1},
+    {StepUci, 1},          {StepIsReady, 1},          {StepMoveTime, 1},        {StepShortMoveTime, 1},
+    {StepDepth, 1},
     {StepClockWhite, 1},   {StepClockBlack, 1},       {StepClockMovesToGo, 1},  {StepNodes, 1},
     {StepInfinite, 1},     {StepNoLeak, 1},           {StepInfiniteMate, 1},    {StepPonderHit, 1},
     {StepPonderHitMate, 1}, {StepPonderStop, 1},      {StepCheckmated, 1},      {StepStalemated, 1},

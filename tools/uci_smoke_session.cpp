@@ -1,12 +1,14 @@
 // Engine sessions of uci-smoke and the waits and answer checks the dialogues
-// share: each session runs the program in a fresh empty directory, so no
-// settings file of ours changes what it announces.
+// share: each session runs the program in a fresh directory, so no settings
+// file of ours changes what it announces; the directory holds only the
+// weights file found next to the program, as a user's installation does.
 #include <ftw.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "tools/uci_smoke.h"
@@ -17,6 +19,17 @@ double TimeScale = 1.0;
 
 int Scaled(int ms) { return int(ms * TimeScale); }
 
+// "values.txt" from the program's folder into dir, when there is one.
+static void CopyWeightsFile(const std::string &dir) {
+  const std::string &program = EngineCommand.back();
+  const size_t slash = program.rfind('/');
+  if (slash == std::string::npos) return;
+  std::ifstream in(program.substr(0, slash) + "/values.txt", std::ios::binary);
+  if (!in) return;
+  std::ofstream out(dir + "/values.txt", std::ios::binary);
+  out << in.rdbuf();
+}
+
 int StartSession(Session *s) {
   const char *tmp = getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && tmp[0] != 0 ? tmp : "/tmp") + "/uci-smoke-XXXXXX";
@@ -24,6 +37,7 @@ int StartSession(Session *s) {
   dir.push_back(0);
   if (mkdtemp(dir.data()) == nullptr) return 0;
   s->dir = dir.data();
+  CopyWeightsFile(s->dir);
   s->child = Child();
   s->child.label = "engine";
   return StartChild(&s->child, EngineCommand, s->dir.c_str());
