@@ -1,8 +1,8 @@
 // tb-generate: a retrograde solver for endgame tables of up to four men, and
 // of five men without pawns, that writes the plain table files the engine
-// reads. It knows its own board: men
-// on squares, their moves and attacks, and the board's symmetries; only the
-// entry numbering of the files comes from the engine's index functions.
+// reads. It knows its own board: men on squares, their moves and attacks, and
+// the board's symmetries; only the entry numbering of the files comes from
+// the engine's index functions.
 #ifndef QUILLRAND_TOOLS_TB_GENERATE_H
 #define QUILLRAND_TOOLS_TB_GENERATE_H
 
