@@ -78,14 +78,17 @@ bool FetchBlock(int row, int side, int extent, unsigned block, uint8_t *buffer) 
       if (file == nullptr) return false;
     }
   }
-  // 2. Compressed extents decode into the buffer.
+  // 2. Compressed extents decode into the buffer; a short last block leaves
+  //    the rest without a value, as a short read does.
   const DecodeTable *table = d.decode[side][extent];
   if (table != nullptr) {
-    if (SharedDecodeBlock == nullptr) return false;
-    const int size = block + 1 == unsigned(table->blockCount) ? table->lastBlockSize : table->blockSize;
-    return InitDecodeBlock(SharedDecodeBlock, buffer) == 0 &&
-           ReadCompressedBlock(SharedDecodeBlock, table, file, block) == 0 &&
-           DecompressBlock(SharedDecodeBlock, table, size) == 0;
+    if (SharedDecodeBlock == nullptr || InitDecodeBlock(SharedDecodeBlock, buffer) != 0 ||
+        ReadCompressedBlock(SharedDecodeBlock, table, file, int(block)) != 0 ||
+        DecompressBlock(SharedDecodeBlock, table, SharedDecodeBlock->size) != 0)
+      return false;
+    if (SharedDecodeBlock->size < TB_BLOCK_SIZE)
+      FillWithoutValue(buffer, size_t(SharedDecodeBlock->size), (d.flags & TB_16BIT) != 0);
+    return true;
   }
   // 3. Plain extents: a short read at the end of the file is no error.
   if (!SeekLargeFile(file, uint64_t(block) * TB_BLOCK_SIZE)) return false;

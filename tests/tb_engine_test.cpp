@@ -34,26 +34,46 @@ class TbEngineTest : public CommandTest {
     EXPECT_NE(out.find("bestmove"), std::string::npos) << out;
     return last;
   }
+
+  // Mates at their true distances, from both sides and in both colour
+  // orientations, with the tables of a folder.
+  void CheckDistancesToMate(const std::string &tables) {
+    Run("uci");
+    EXPECT_EQ(Run("setoption name NalimovPath value " + tables), "");
+    EXPECT_EQ(TbMaxMen, 4);
+    EXPECT_EQ(TbCache.slots, 126);
+    const struct {
+      const char *fen, *score;
+    } cases[] = {
+        {"8/8/8/5k2/8/8/1Q6/K7 w - - 0 1", "mate 10"},   // the longest KQK win
+        {"8/8/8/8/8/2k5/1R6/K7 w - - 0 1", "mate 16"},   // the longest KRK win
+        {"8/8/8/8/8/4k3/8/KQ6 b - - 0 1", "mate -9"},    // the lone king to move
+        {"8/8/8/8/8/8/8/KRk5 b - - 0 1", "mate -15"},
+        {"k7/1q6/8/8/5K2/8/8/8 b - - 0 1", "mate 10"},   // colours reversed
+        {"k7/1r6/2K5/8/8/8/8/8 b - - 0 1", "mate 16"},
+        {"7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", "mate 1"},
+        {"k7/8/1K6/8/8/8/8/3Q3r w - - 0 1", "mate 1"},     // kqkr
+        {"8/8/3k4/8/8/8/3P4/3K4 w - - 0 1", "cp 0"},      // kpk: a draw at any depth
+    };
+    for (const auto &c : cases) {
+      // Nothing from an earlier search: probe results stay in the hash table.
+      ClearHash();
+      EXPECT_EQ(ScoreOf(c.fen), c.score) << tables << ": " << c.fen;
+      EXPECT_GT(TbHits, 0) << tables << ": " << c.fen;
+    }
+  }
 };
 
-TEST_F(TbEngineTest, UciSearchesReportTheDistanceToMate) {
-  Run("uci");
-  EXPECT_EQ(Run("setoption name NalimovPath value " + tbtest::GeneratedTables()), "");
-  EXPECT_EQ(TbMaxMen, 4);
-  EXPECT_EQ(TbCache.slots, 126);
-  const struct {
-    const char *fen, *score;
-  } cases[] = {
-      {"8/8/8/5k2/8/8/1Q6/K7 w - - 0 1", "mate 10"},   // the longest KQK win
-      {"8/8/8/8/8/2k5/1R6/K7 w - - 0 1", "mate 16"},   // the longest KRK win
-      {"8/8/8/8/8/4k3/8/KQ6 b - - 0 1", "mate -9"},    // the lone king to move
-      {"8/8/8/8/8/8/8/KRk5 b - - 0 1", "mate -15"},
-      {"k7/1q6/8/8/5K2/8/8/8 b - - 0 1", "mate 10"},   // colours reversed
-      {"7k/8/6K1/8/8/8/8/1Q6 w - - 0 1", "mate 1"},
-      {"8/8/3k4/8/8/8/3P4/3K4 w - - 0 1", "cp 0"},      // kpk: a draw at any depth
-  };
-  for (const auto &c : cases) EXPECT_EQ(ScoreOf(c.fen), c.score) << c.fen;
-  EXPECT_GT(TbHits, 0);
+TEST_F(TbEngineTest, UciSearchesReportTheDistanceToMate) { CheckDistancesToMate(tbtest::GeneratedTables()); }
+
+// The same through compressed files: the cache decodes their blocks.
+TEST_F(TbEngineTest, CompressedTablesGiveTheSameDistances) {
+  CheckDistancesToMate(tbtest::CompressedTables());
+  EXPECT_NE(SharedDecodeBlock, nullptr);
+  EXPECT_NE(tb_desc[tbtest::RowOf("kqkr")].decode[1][0], nullptr);
+  ASSERT_NE(TbDecodeBytes, 0);
+  EXPECT_EQ(Run("egtbstat"), "UseEGTB = TRUE\ntb_path = " + tbtest::CompressedTables() + "\n" +
+                                 tbtest::FoundReport("4 piece EGTB files found"));
 }
 
 TEST_F(TbEngineTest, CacheOptionAndStatus) {
@@ -63,17 +83,18 @@ TEST_F(TbEngineTest, CacheOptionAndStatus) {
   EXPECT_EQ(EGTBHashSize, 2 * 1048576);
   EXPECT_EQ(TbMaxMen, 4);
   EXPECT_EQ(ScoreOf("8/8/8/5k2/8/8/1Q6/K7 w - - 0 1"), "mate 10");
-  EXPECT_EQ(Run("egtbstat"), "UseEGTB = TRUE\ntb_path = " + tbtest::GeneratedTables() + "\n4 piece EGTB files found\n");
+  EXPECT_EQ(Run("egtbstat"), "UseEGTB = TRUE\ntb_path = " + tbtest::GeneratedTables() + "\n" +
+                                 tbtest::FoundReport("4 piece EGTB files found"));
   // A path without tables.
   Run("setoption name NalimovPath value /nonexistent");
   EXPECT_EQ(TbMaxMen, 0);
   EXPECT_EQ(EGTBHashSize, 2 * 1048576);
-  EXPECT_EQ(Run("egtbstat"), "UseEGTB = TRUE\ntb_path = /nonexistent\nNo EGTB files found\n");
+  EXPECT_EQ(Run("egtbstat"), "UseEGTB = TRUE\ntb_path = /nonexistent\n" + tbtest::FoundReport("No EGTB files found"));
   // With tablebases off the options change nothing.
   UseEGTB = 0;
   Run("setoption name NalimovPath value " + tbtest::GeneratedTables());
   EXPECT_EQ(TbMaxMen, 0);
-  EXPECT_EQ(Run("egtbstat"), "UseEGTB = FALSE\ntb_path = /nonexistent\nNo EGTB files found\n");
+  EXPECT_EQ(Run("egtbstat"), "UseEGTB = FALSE\ntb_path = /nonexistent\n" + tbtest::FoundReport("No EGTB files found"));
 }
 
 // The program itself: tables in "tablebases" of the working directory, the

@@ -22,11 +22,24 @@ namespace tbtest {
 
 // The tables generated into the build folder (kqk krk kbk knk kpk kqkr).
 inline std::string GeneratedTables() { return std::string(QR_BINARY_DIR) + "/tables"; }
+// The same tables compressed, under the four compressed names: kqk.nbw.emd,
+// krk_nbw.emd, kpk_nbw_emd and kqkrnbw.emd (and the same for ".nbb").
+inline std::string CompressedTables() { return std::string(QR_BINARY_DIR) + "/tables-emd"; }
 
 inline int RowOf(const std::string &name) {
   for (int r = 1; r < TB_ROWS; r++)
     if (name == tb_desc[r].name) return r;
   return 0;
+}
+
+// The lines "egtbstat" prints after the path: what was found, then the
+// memory of the decode tables when there is any (once compressed files were
+// registered in the process, every registration makes the decode block).
+inline std::string FoundReport(const std::string &found) {
+  std::string text = found + "\n";
+  if (TbDecodeBytes != 0)
+    text += std::to_string((TbDecodeBytes + 1023) / 1024) + "kb of RAM used for TB indices and decompression tables\n";
+  return text;
 }
 
 // Nothing registered, no cache: what every other test expects.
@@ -65,13 +78,20 @@ class ScratchDir {
     close(fd);
   }
 
-  // A copy of a generated table file.
+  // A copy of a generated table file, plain or compressed.
   void CopyGenerated(const std::string &file, const std::string &dir = "") const {
-    const std::string to = dir.empty() ? path_ : dir;
-    ASSERT_EQ(std::system(("cp '" + GeneratedTables() + "/" + file + "' '" + to + "/'").c_str()), 0) << file;
+    CopyFrom(GeneratedTables(), file, dir);
+  }
+  void CopyCompressed(const std::string &file, const std::string &dir = "") const {
+    CopyFrom(CompressedTables(), file, dir);
   }
 
  private:
+  void CopyFrom(const std::string &from, const std::string &file, const std::string &dir) const {
+    const std::string to = dir.empty() ? path_ : dir;
+    ASSERT_EQ(std::system(("cp '" + from + "/" + file + "' '" + to + "/'").c_str()), 0) << file;
+  }
+
   std::string path_;
 };
 

@@ -41,8 +41,15 @@ fi
 # Tablebase probes on the generated tables of the tests, in both colour
 # orientations, and a sparse table of more than 4 GB read near its end.
 tables=${1:-build}/tables
-check tb-probe "$tables" "8/8/8/5k2/8/8/1Q6/K7 w - - 0 1" "k7/1q6/8/8/5K2/8/8/8 b - - 0 1" \
-  "7k/6r1/8/8/8/8/8/2KQ4 b - - 0 1" "2kq4/8/8/8/8/8/6R1/7K w - - 0 1" "8/8/3k4/8/8/3K4/3P4/8 w - - 0 1"
+fens=("8/8/8/5k2/8/8/1Q6/K7 w - - 0 1" "k7/1q6/8/8/5K2/8/8/8 b - - 0 1" "7k/6r1/8/8/8/8/8/2KQ4 b - - 0 1"
+  "2kq4/8/8/8/8/8/6R1/7K w - - 0 1" "8/8/3k4/8/8/3K4/3P4/8 w - - 0 1")
+check tb-probe "$tables" "${fens[@]}"
+# The same tables compressed: the same answers.
+check tb-probe "$tables-emd" "${fens[@]}"
+if [ "$("$dir/tb-probe" "$tables" "${fens[@]}")" != "$("$dir/tb-probe" "$tables-emd" "${fens[@]}")" ]; then
+  failed=$((failed + 1))
+  echo "compressed tables answer otherwise than plain ones"
+fi
 big=$(mktemp -d)
 truncate -s 5489194800 "$big/kbnkbn.nbw"
 printf 'd' | dd of="$big/kbnkbn.nbw" bs=1 seek=5489194799 conv=notrunc status=none

@@ -1,14 +1,20 @@
-// tb-generate OUTDIR NAME...: solves the named endgame tables (up to four
-// men, e.g. kqk krk kpk kqkr kpkp) and writes their plain files, both sides to
-// move, numbered by the engine's index functions. Fails loudly when two
-// positions with different values meet at one index, or when a legal
-// position's index lies beyond the table.
+// tb-generate [--check N] OUTDIR NAME...: solves the named endgame tables (up
+// to four men, e.g. kqk krk kpk kqkr kpkp, and five men without pawns, e.g.
+// kbbkn krbkr) and writes their plain files, both sides to move, numbered by
+// the engine's index functions. Fails loudly when two positions with
+// different values meet at one index, or when a legal position's index lies
+// beyond the table. With --check N it then registers OUTDIR as the engine
+// does and probes N random positions per table and side to move, in both
+// colour orientations, through the engine's probe: every score must be the
+// solver's.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "frontend/frontend.h"
 #include "tablebases/tablebases.h"
 #include "tools/tb_generate.h"
 
@@ -152,7 +158,9 @@ template <typename Visit> void EachPlacement(const tbgen::Material &m, int *sq, 
     return;
   }
   if (i >= MAX_MEN) return;
-  for (sq[i] = 0; sq[i] < 64; sq[i]++) {
+  // Like men in ascending order only: the index functions sort them anyway.
+  const bool like = i > 0 && m.colour[i] == m.colour[i - 1] && m.piece[i] == m.piece[i - 1];
+  for (sq[i] = like ? sq[i - 1] + 1 : 0; sq[i] < 64; sq[i]++) {
     bool taken = false;
     for (int j = 0; j < i; j++) taken |= sq[j] == sq[i];
     if (!taken) EachPlacement(m, sq, i + 1, visit);
@@ -182,25 +190,126 @@ void WriteRow(Solver &solver, const TbDesc &row, const std::string &dir) {
   for (const SideFile &f : files) f.Write(dir);
 }
 
+// The table value the engine reads for an entry byte, and its probe score.
+int ProbeScoreOf(int8_t b) {
+  const int BYTE_BASE = 32640;
+  int value;
+  if (b == 0) value = 0;
+  else if (b == -128) value = BYTE_BASE;
+  else if (b == -127) value = -BYTE_BASE;
+  else value = b > 0 ? BYTE_BASE + b : b - BYTE_BASE;
+  return TbScoreToSearch(value);
+}
+
+// FEN of a position; with swap the colours are exchanged and the board turned
+// upside down, which keeps the value for the other side to move.
+std::string FenOf(const tbgen::Material &m, const int *sq, int side, bool swap) {
+  char board[64] = {};
+  for (int i = 0; i < m.n; i++) {
+    const int colour = m.colour[i] ^ int(swap);
+    const int square = swap ? sq[i] ^ 56 : sq[i];
+    board[square] = char(colour ? PIECE_LETTERS[m.piece[i]] : PIECE_LETTERS[m.piece[i]] - 32);
+  }
+  std::string fen;
+  for (int r = 7; r >= 0; r--) {
+    int empty = 0;
+    for (int f = 0; f < 8; f++) {
+      const char c = board[8 * r + f];
+      if (c == 0) {
+        empty++;
+        continue;
+      }
+      if (empty) fen += char('0' + empty);
+      empty = 0;
+      fen += c;
+    }
+    if (empty) fen += char('0' + empty);
+    if (r) fen += '/';
+  }
+  return fen + ((side ^ int(swap)) ? " b" : " w") + " - - 0 1";
+}
+
+// Random legal positions of each table probed through the engine, as the
+// search does: the registered files of dir, the block cache, ProbeTablebase.
+void CheckThroughTheEngine(Solver &solver, const std::vector<int> &rows, const char *dir, long count) {
+  InitializeTables();
+  TbMaxMen = InitTablebases(dir);
+  AllocTbCache();
+  uint64_t state = 88172645463325252ull;
+  auto next = [&state]() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  long failures = 0;
+  for (int row : rows) {
+    const Table &t = solver.Solve(tb_desc[row].name);
+    const tbgen::Material &m = t.material;
+    long probes = 0, wins = 0, losses = 0;
+    for (int side = 0; side < 2; side++)
+      for (long k = 0; k < count;) {
+        int sq[MAX_MEN];
+        for (int i = 0; i < m.n; i++) sq[i] = int(next() % 64);
+        if (!Valid(m, sq, side)) continue;
+        k++;
+        const int v = t.value[side][StateOf(m, sq)];
+        const int expected = ProbeScoreOf(EntryByte(v));
+        wins += IsWin(v);
+        losses += tbgen::IsLoss(v);
+        for (bool swap : {false, true}) {
+          const std::string fen = FenOf(m, sq, side, swap);
+          LoadFen(fen.c_str());
+          int score = 0;
+          const int found = ProbeTablebase(1 - SideToMove, &score);
+          probes++;
+          if (found != 1 || score != expected) {
+            if (++failures <= 20)
+              fprintf(stderr, "tb-generate: %s: the probe answers %d %d, the solver %d\n", fen.c_str(), found, score,
+                      expected);
+          }
+        }
+      }
+    printf("%s: %ld probes through the engine (%ld wins, %ld losses for the side to move), %ld failures\n",
+           tb_desc[row].name, probes, wins, losses, failures);
+  }
+  if (failures) Fail(std::to_string(failures) + " probes disagree with the solver");
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 3) {
-    fprintf(stderr, "usage: tb-generate OUTDIR NAME... (tables of up to four men, e.g. kqk kpkp)\n");
+  int first = 1;
+  long checks = 0;
+  if (argc > 2 && strcmp(argv[1], "--check") == 0) {
+    checks = atol(argv[2]);
+    first = 3;
+  }
+  if (argc < first + 2 || checks < 0) {
+    fprintf(stderr, "usage: tb-generate [--check N] OUTDIR NAME... (up to four men, or five without pawns)\n");
     return 2;
   }
+  const char *dir = argv[first];
   InitIndexTables();
   tbgen::InitGeometry();
   std::set<std::string> catalogue;
   for (int r = 1; r < TB_ROWS; r++) catalogue.insert(tb_desc[r].name);
   Solver solver(catalogue);
-  for (int a = 2; a < argc; a++) {
+  std::vector<int> rows;
+  for (int a = first + 1; a < argc; a++) {
     int row = 0;
     for (int r = 1; r < TB_ROWS && row == 0; r++)
       if (strcmp(tb_desc[r].name, argv[a]) == 0) row = r;
-    if (row == 0 || tb_desc[row].fn[0] == nullptr || strlen(argv[a]) > size_t(MAX_MEN))
-      Fail(std::string("no table of up to four men with index functions: ") + argv[a]);
-    WriteRow(solver, tb_desc[row], argv[1]);
+    const size_t men = strlen(argv[a]);
+    if (row == 0 || tb_desc[row].fn[0] == nullptr || men > size_t(MAX_MEN))
+      Fail(std::string("no table of up to five men with index functions: ") + argv[a]);
+    if (men > size_t(tbgen::MAX_MEN_WITH_PAWNS) && strchr(argv[a], 'p') != nullptr)
+      Fail(std::string("five-man tables with pawns take too much memory: ") + argv[a]);
+    const clock_t start = clock();
+    WriteRow(solver, tb_desc[row], dir);
+    fprintf(stderr, "%s: %.0f s\n", argv[a], double(clock() - start) / CLOCKS_PER_SEC);
+    rows.push_back(row);
   }
+  if (checks > 0) CheckThroughTheEngine(solver, rows, dir, checks);
   return 0;
 }

@@ -1,7 +1,8 @@
-// tb-generate: a retrograde solver for endgame tables of up to four men that
-// writes the plain table files the engine reads. It knows its own board: men
-// on squares, their moves and attacks, and the board's symmetries; only the
-// entry numbering of the files comes from the engine's index functions.
+// tb-generate: a retrograde solver for endgame tables of up to four men, and
+// of five men without pawns, that writes the plain table files the engine
+// reads. It knows its own board: men on squares, their moves and attacks, and
+// the board's symmetries; only the entry numbering of the files comes from
+// the engine's index functions.
 #ifndef QUILLRAND_TOOLS_TB_GENERATE_H
 #define QUILLRAND_TOOLS_TB_GENERATE_H
 
@@ -14,7 +15,9 @@
 
 namespace tbgen {
 
-const int MAX_MEN = 4;
+const int MAX_MEN = 5;
+// Five-man tables with pawns would need several times the memory.
+const int MAX_MEN_WITH_PAWNS = 4;
 enum { WHITE_SIDE = 0, BLACK_SIDE = 1 };
 // Piece kinds in the order table names list them.
 enum { KING, QUEEN, ROOK, BISHOP, KNIGHT, PAWN };

@@ -14,7 +14,9 @@ namespace tbgen {
 namespace {
 
 const int NONE = 1 << 30;
-const uint16_t CANNOT_LOSE = 0x8000;  // a move leads to a draw or a win
+const uint16_t CANNOT_LOSE = 0x8000;    // a move leads to a draw or a win
+const uint16_t WIN_SCHEDULED = 0x4000;  // a child is lost: the position is won
+const uint16_t LEVEL_FLAGS = CANNOT_LOSE | WIN_SCHEDULED;
 const int MAX_MOVES = 96;
 const uint64_t EN_PASSANT_TAG = 2;
 
@@ -156,7 +158,11 @@ class Retrograde {
         else
           Settle(int(entry >> 32), uint32_t(entry), int(level));
       }
-    for (const EnPassantNode &e : nodes_) table_.enPassant.push_back({e.xSide, {e.sq[0], e.sq[1], e.sq[2], e.sq[3]}, e.ep, e.value});
+    for (const EnPassantNode &e : nodes_) {
+      Table::EnPassant p = {e.xSide, {}, e.ep, e.value};
+      std::copy(e.sq, e.sq + MAX_MEN, p.sq);
+      table_.enPassant.push_back(p);
+    }
   }
 
  private:
@@ -279,15 +285,17 @@ class Retrograde {
   // its own side to move.
   void ChildSettled(int side, uint32_t id, int level) {
     int16_t &v = table_.value[side][id];
-    if (v != 0) return;
+    uint16_t &l = level_[side][id];
+    // Scheduled as a win once: a child lost at a later level cannot make the
+    // win shorter, and every repeat would cost memory in the buckets.
+    if (v != 0 || (l & WIN_SCHEDULED)) return;
     if (level % 2 == 0) {
+      l |= WIN_SCHEDULED;
       Schedule(uint64_t(side), id, level + 1);
       return;
     }
-    level_[side][id] = uint16_t(std::max<int>(level_[side][id] & ~CANNOT_LOSE, level + 1) |
-                                (level_[side][id] & CANNOT_LOSE));
-    if (--count_[side][id] == 0 && !(level_[side][id] & CANNOT_LOSE))
-      Schedule(uint64_t(side), id, level_[side][id]);
+    l = uint16_t(std::max<int>(l & ~LEVEL_FLAGS, level + 1) | (l & LEVEL_FLAGS));
+    if (--count_[side][id] == 0 && !(l & CANNOT_LOSE)) Schedule(uint64_t(side), id, l & ~LEVEL_FLAGS);
   }
 
   void Settle(int s, uint32_t id, int level) {
