@@ -1,9 +1,11 @@
 // Small layer over what the engine needs from the operating system and the
-// compiler: a monotonic clock, the fixed pseudo-random generator, bit scans
-// and the parallel-loop marker of the OpenMP program.
+// compiler: a monotonic clock, the fixed pseudo-random generator, memory for
+// the large tables, bit scans, prefetching and the parallel-loop marker of the
+// OpenMP program.
 #ifndef QUILLRAND_PLATFORM_H
 #define QUILLRAND_PLATFORM_H
 
+#include <cstddef>
 #include <cstdint>
 
 // Outer loops of start-up table builders and hash clearing run on a thread
@@ -31,5 +33,13 @@ void RuntimeSeed(uint32_t seed);
 inline int BitScanForward64(uint64_t set) { return __builtin_ctzll(set); }
 inline int BitScanReverse64(uint64_t set) { return 63 - __builtin_clzll(set); }
 inline int PopCount64(uint64_t set) { return __builtin_popcountll(set); }
+
+// Zeroed memory for a large table read at random, on huge pages where the
+// kernel offers them (with small pages nearly every probe would also miss the
+// address-translation cache); nullptr when there is none. Freed with free.
+void *AllocateTable(size_t bytes);
+
+// Asks for the cache line holding address ahead of its use; changes nothing.
+inline void PrefetchLine(const void *address) { __builtin_prefetch(address); }
 
 #endif
