@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the engine if needed and starts the 64-bit program on this terminal.
+# Builds the user's optimised engine if needed (tools/build-release.sh) and
+# starts the 64-bit program on this terminal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh build >&2
-exec build/quillrand64
+tools/build-release.sh >&2
+exec build-release/quillrand64

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the checks that the
-# three programs agree.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the checks that the three
+# programs agree (and that the user's optimised build agrees with them), and
+# the protocol tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QR_WITH_REFERENCES=1
@@ -14,4 +15,8 @@ QR_TARGET=quillrand_tests tools/setup.sh build-sanitize -DQR_SANITIZE=ON
 build-sanitize/quillrand_tests --gtest_brief=1 </dev/null
 
 tools/programs-agree.sh build
+# The release build: other instructions, link-time optimisation and a
+# profile-guided pass, and still the same perft counts and the same nodes.
+tools/build-release.sh build-release
+tools/programs-agree.sh build build-release
 tools/protocol-tests.sh build
