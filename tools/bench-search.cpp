@@ -4,15 +4,12 @@
 //   bench-search               the set searched several times; nodes per second
 //   bench-search --passes N    the same with N passes of the set
 //   bench-search --nodes-only  one pass without timings, for comparing programs
-// Only the searches are timed: tables are built, allocated and cleared before
-// the clock starts for each position. The clock is the thread's processor
-// time, so that other programs on a busy machine move the figure less; on an
-// idle machine it is the elapsed time.
+// Only the searches are timed (tools/bench_clock.h): tables are built,
+// allocated and cleared before the clock starts for each position.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <unistd.h>
 
 #include "board/board.h"
@@ -20,6 +17,7 @@
 #include "frontend/frontend.h"
 #include "platform/platform.h"
 #include "search/search.h"
+#include "tools/bench_clock.h"
 
 // The node total of one pass over the set: the signature of the search. A
 // change that is meant to alter the search updates it here, and nowhere else.
@@ -52,13 +50,6 @@ struct PositionResult {
   int64_t nodes;
   int64_t us;
 };
-
-// Processor time of this thread in microseconds.
-static int64_t CpuMicroseconds() {
-  struct timespec now;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
 
 static void Usage() {
   fprintf(stderr, "usage: bench-search [--nodes-only | --passes N]   (N 1-%d)\n", MAX_PASSES);
@@ -162,8 +153,8 @@ int main(int argc, char **argv) {
     printf("total: %" PRId64 " nodes\n", passNodes);
   } else {
     const int64_t nps = allUs > 0 ? allNodes * 1000000 / allUs : 0;
-    printf("total: %" PRId64 " nodes, %d passes in %" PRId64 " ms, %" PRId64 " nodes/s\n",
-           passNodes, passes, allUs / 1000, nps);
+    printf("total: %" PRId64 " nodes, %d pass%s in %" PRId64 " ms, %" PRId64 " nodes/s\n",
+           passNodes, passes, passes == 1 ? "" : "es", allUs / 1000, nps);
   }
   int status = 0;
   if (unstable) {
