@@ -130,6 +130,14 @@ extern uint64_t EnPassantKeys[8];
 void InitZobrist();
 uint64_t Random64();
 uint64_t HashKeyWithState();
+// The keys of the position after move m of the side to move, worked out
+// without making the move (the search asks for its table lines early).
+struct KeysAfter {
+  uint64_t placement;  // PositionKey ^ CastlingKeys[CastlingFlags]
+  uint64_t enPassant;  // the en-passant file key HashKeyWithState adds, or 0
+  int fifty;           // FiftyMoveCounter
+};
+KeysAfter KeysAfterMove(Move m);
 // 1 when the last move was a pawn double step and a pawn of the side to move
 // stands beside its destination (stored in *destination); the one en-passant
 // test of the keys and of FEN output.

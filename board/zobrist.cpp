@@ -48,3 +48,43 @@ uint64_t HashKeyWithState() {
   if (EnPassantTarget(&to)) key ^= EnPassantKeys[FileOf(to)];
   return key ^ CastlingKeys[CastlingFlags];
 }
+
+// The keys change as make_move changes them, and the en-passant file counts
+// as EnPassantTarget counts it after the move.
+KeysAfter KeysAfterMove(Move m) {
+  const int S = SideToMove, E = S ^ 1;
+  const int from = MoveFrom(m), to = MoveTo(m);
+  const int piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
+  KeysAfter after;
+  after.enPassant = 0;
+  after.fifty = captured != EMPTY || piece == PAWN ? 0 : FiftyMoveCounter + 1;
+  uint64_t key = PositionKey ^ PieceKeys[S][piece][from];
+  key ^= PieceKeys[S][promotion != EMPTY ? promotion : piece][to];
+  int castling = CastlingFlags;
+  if (captured != EMPTY) {
+    key ^= PieceKeys[E][captured][to];
+    if (captured == ROOK) castling &= CastlingMask[to];
+  }
+  if (piece == PAWN) {
+    if (captured == EMPTY && promotion == EMPTY && ((from ^ to) & 7) != 0) {
+      key ^= PieceKeys[E][PAWN][(to & 7) | (from & ~7)];
+    } else if (((from ^ to) & 8) == 0) {
+      // A double step: the other side's pawns beside it may take en passant.
+      const uint64_t pawns = PieceBitBoards[2 * PAWN + E];
+      const int f = FileOf(to);
+      if ((f > 0 && (pawns >> (to - 1) & 1)) || (f < 7 && (pawns >> (to + 1) & 1)))
+        after.enPassant = EnPassantKeys[f];
+    }
+  } else if (piece == ROOK) {
+    castling &= CastlingMask[from];
+  } else if (piece == KING) {
+    castling &= CastlingMask[from];
+    if (to - from == 2 || from - to == 2) {
+      const int rookFrom = FileOf(to) == 6 ? to + 1 : to - 2;
+      const int rookTo = FileOf(to) == 6 ? to - 1 : to + 1;
+      key ^= PieceKeys[S][ROOK][rookFrom] ^ PieceKeys[S][ROOK][rookTo];
+    }
+  }
+  after.placement = key ^ CastlingKeys[castling];
+  return after;
+}

@@ -414,6 +414,11 @@ int LazyMaterialCutoff(int *answer);
 // Cache key of the current position: PositionKey ^ CastlingKeys[CastlingFlags],
 // mixed with the inputs besides the position that a stored score depends on.
 uint64_t EvalCacheKey();
+// The same key from the placement key (PositionKey ^ CastlingKeys[CastlingFlags])
+// and fifty-move counter of a position.
+uint64_t EvalCacheKeyOf(uint64_t placement, int fifty);
+// The cache slot of a position with these keys, nullptr without a cache.
+const EvalHashEntry *EvalCacheSlot(uint64_t placement, int fifty);
 
 // Full evaluation; *score from the side to move's view. Callers store -32700
 // in *score and pass bound 32700.

@@ -72,15 +72,23 @@ int LazyMaterialCutoff(int *answer) {
 // seen from EngineSide (only when they differ) and on the fifty-move damping;
 // both go into the key so that a later search never reads a stale score.
 uint64_t EvalCacheKey() {
-  uint64_t key = PositionKey ^ CastlingKeys[CastlingFlags & 15];
+  return EvalCacheKeyOf(PositionKey ^ CastlingKeys[CastlingFlags & 15], FiftyMoveCounter);
+}
+
+uint64_t EvalCacheKeyOf(uint64_t placement, int fifty) {
+  uint64_t key = placement;
   if (AggressivityFactor != CowardiceFactor) {
     const uint64_t personality =
         1 + uint64_t(EngineSide & 1) + 2 * ((uint64_t(AggressivityFactor & 0xFFFF) << 16) |
                                               uint64_t(CowardiceFactor & 0xFFFF));
     key ^= personality * PERSONALITY_KEY_STEP;
   }
-  if (FiftyMoveCounter > 8) key ^= uint64_t(FiftyMoveCounter - 8) * FIFTY_KEY_STEP;
+  if (fifty > 8) key ^= uint64_t(fifty - 8) * FIFTY_KEY_STEP;
   return key;
+}
+
+const EvalHashEntry *EvalCacheSlot(uint64_t placement, int fifty) {
+  return EvalSlot(EvalCacheKeyOf(placement, fifty));
 }
 
 int LazyEvaluate() {

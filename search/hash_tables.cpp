@@ -22,7 +22,6 @@ int EvalHashEntries = DEFAULT_EVAL_HASH_ENTRIES;
 
 namespace {
 
-const int HASH_BUCKET_SLOTS = 3;
 const uint32_t PACKED_MOVE_MASK = 0x1FFFFF;
 
 // Allocates entries + spare slots; the byte count is formed in 64 bits so that
@@ -32,7 +31,7 @@ void *AllocateSlots(int &entries, int spare, size_t slotSize) {
   uint64_t count = uint64_t(entries) + uint64_t(spare);
   uint64_t bytes = count * uint64_t(slotSize);
   void *memory = nullptr;
-  if (bytes <= uint64_t(SIZE_MAX)) memory = std::calloc(size_t(count), slotSize);
+  if (bytes <= uint64_t(SIZE_MAX)) memory = AllocateTable(size_t(bytes));
   if (memory == nullptr) {
     std::printf("An error occured while memory allocation!\n");
     std::fflush(stdout);
@@ -149,12 +148,6 @@ void ClearAllTables() {
   std::memset(CounterMoves, 0, sizeof(CounterMoves));
   LastScore = 0;
   LastScoreSide = 0;
-}
-
-uint32_t HashIndex(uint64_t key, int side) {
-  uint32_t low = uint32_t(key ^ (uint64_t(4) * uint64_t(side)));
-  if (TranspositionEntries == DEFAULT_TRANSPOSITION_ENTRIES) return low & 0x7FFFF;
-  return low % uint32_t(TranspositionEntries);
 }
 
 HashEntry *FindHashEntry(uint64_t key, int side) {

@@ -234,6 +234,8 @@ int SearchMoveLoop(NodeFrame *n) {
   while (NextMove(n, l)) {
     const Move move = MoveList[l->index].move;
     const int score = MoveList[l->index].score;
+    // The child's table bucket is on its way while the move is looked at.
+    PrefetchAfterMove(move);
     // 1. Depth change; it writes the node's flags and the child's inCheck.
     int extraReduction = 0;
     int ext = MoveExtension(n->fullExtensions, n->depth, move == n->singleReply, move, score,

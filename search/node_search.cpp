@@ -185,6 +185,7 @@ int InternalIterativeDeepening(NodeFrame *n) {
 int SearchHashMove(NodeFrame *n, int *score) {
   const Move move = n->hashMove;
   const int alpha = n->raisedAlpha, beta = n->beta;
+  PrefetchAfterMove(move);
   make_move(move, 1);
   const int ext = ExtensionAfterMove(n->fullExtensions, n->threat, n->depth, move == n->singleReply,
                                      0, beta > alpha + 1, n->hotSquares, alpha - n->eval);

@@ -78,8 +78,11 @@ int TryQuickCutoff(int beta, int eval, int fullExtensions, int threatFlag, int d
     }
     const int drawsCount = inCheck || stage == 0 || stage == 3;
 
+    // Each move's table bucket is asked for while the move before it is tried.
+    if (first < MoveListTop) PrefetchAfterMove(MoveList[first].move);
     for (int i = first; i < MoveListTop; i++) {
       const Move move = MoveList[i].move;
+      if (i + 1 < MoveListTop) PrefetchAfterMove(MoveList[i + 1].move);
       // 2. The hash move was tried first.
       if (!inCheck && stage > 0 && move == hashMove) continue;
       // 3. Make it; a move that leaves the own king attacked is passed over

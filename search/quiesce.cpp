@@ -242,6 +242,7 @@ int quiesce(int alpha, int beta, int q) {
     const int tryIt = quiet && !inCheck ? generateChecks && GivesCheck(hashMove) : 1;
     if (tryIt) {
       PlyStack[Ply + 1].inCheck = GivesCheck(hashMove);
+      PrefetchAfterMove(hashMove);
       make_move(hashMove, 1);
       madeMove = 1;
       Ply += 1;
@@ -309,6 +310,7 @@ int quiesce(int alpha, int beta, int q) {
     SelectBest(i, end);
     const Move m = MoveList[i].move;
     if (m == hashMove) continue;
+    PrefetchAfterMove(m);
     // 12.1 Legality (evasions are legal as generated, but for en passant).
     if (!inCheck && !LegalBeforeMove(m, s)) continue;
     // 12.2-3 Check, and pruning of hopeless captures on a null window.
@@ -372,6 +374,7 @@ int quiesce(int alpha, int beta, int q) {
       SelectBest(i, checksEnd);
       const Move m = MoveList[i].move;
       if (m == hashMove || !LegalBeforeMove(m, s)) continue;
+      PrefetchAfterMove(m);
       make_move(m, madeMove ? 0 : 1);
       madeMove = 1;
       Ply += 1;

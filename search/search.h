@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "eval/eval.h"
 
 // ---- section: driver state (lead) ----
 // State of the per-move driver and the root that the board resets on a new game.
@@ -121,6 +122,7 @@ const uint64_t EMPTY_HASH_KEY = 1234567;
 const int BOUND_UPPER = 1;
 const int BOUND_LOWER = 2;
 const int BOUND_EXACT = 3;
+const int HASH_BUCKET_SLOTS = 3;      // slots a key may occupy, from its index on
 const int HASH_SPARE_SLOTS = 10;      // a bucket starting at the last index stays inside
 const int PAWN_HASH_SPARE_SLOTS = 2;
 const int EVAL_HASH_SPARE_SLOTS = 2;
@@ -173,7 +175,28 @@ void ResizePawnHash(int megabytes);
 void ClearAllTables();
 
 // Slot index of a position key for the side to move; TranspositionEntries > 0.
-uint32_t HashIndex(uint64_t key, int side);
+inline uint32_t HashIndex(uint64_t key, int side) {
+  uint32_t low = uint32_t(key ^ (uint64_t(4) * uint64_t(side)));
+  if (TranspositionEntries == DEFAULT_TRANSPOSITION_ENTRIES) return low & 0x7FFFF;
+  return low % uint32_t(TranspositionEntries);
+}
+// Asks for the table bucket and evaluation-cache slot of the position after
+// move m before the move is made; changes nothing. A bucket or slot may
+// straddle two cache lines. (Inline, so that the prefetches stand in the
+// caller: the optimiser drops calls to a function that only prefetches.)
+inline void PrefetchAfterMove(Move m) {
+  const KeysAfter after = KeysAfterMove(m);
+  if (TranspositionTable != nullptr && TranspositionEntries > 0) {
+    const uint32_t index = HashIndex(after.placement ^ after.enPassant, SideToMove ^ 1);
+    const char *bucket = reinterpret_cast<const char *>(TranspositionTable + index);
+    PrefetchLine(bucket);
+    PrefetchLine(bucket + HASH_BUCKET_SLOTS * sizeof(HashEntry) - 1);
+  }
+  if (const EvalHashEntry *slot = EvalCacheSlot(after.placement, after.fifty)) {
+    PrefetchLine(slot);
+    PrefetchLine(reinterpret_cast<const char *>(slot) + sizeof(EvalHashEntry) - 1);
+  }
+}
 // Bucket walk: the matching entry of key and side, or nullptr; changes nothing.
 HashEntry *FindHashEntry(uint64_t key, int side);
 // The probe of search, quiesce and PrepareRoot for key and SideToMove: refreshes

@@ -66,6 +66,35 @@ TEST_P(MakeUnmakeTree, EveryMoveRestoresAndMatchesARebuild) {
   EXPECT_GT(moves, 1000);
 }
 
+// The keys the search prefetches with are the keys the made move gives:
+// castling rights lost, rooks of a castling, en passant taken and made
+// possible, the fifty-move count.
+TEST_P(MakeUnmakeTree, KeysAfterMoveAreTheKeysOfTheMadeMove) {
+  const TreeCase &t = GetParam();
+  LoadFen(t.fen);
+  long moves = 0;
+  WalkTree(t.depth, [&] {
+    for (Move m : PseudoLegalMoves()) {
+      if (MoveCaptured(m) == KING) continue;
+      const KeysAfter predicted = KeysAfterMove(m);
+      make_move(m, 1);
+      const bool same = predicted.placement == (PositionKey ^ CastlingKeys[CastlingFlags]) &&
+                        (predicted.placement ^ predicted.enPassant) == HashKeyWithState() &&
+                        predicted.fifty == FiftyMoveCounter;
+      unmake_move();
+      moves++;
+      if (!same) {
+        char text[8];
+        BuildFen(0);
+        ADD_FAILURE() << MoveToText(text, m) << " in " << FenText;
+        return false;
+      }
+    }
+    return true;
+  });
+  EXPECT_GT(moves, 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Board, MakeUnmakeTree, ::testing::ValuesIn(Trees),
                          [](const ::testing::TestParamInfo<TreeCase> &param) {
                            return std::string(param.param.name);

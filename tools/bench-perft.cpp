@@ -1,11 +1,14 @@
 // Perft speed on a fixed set of positions with well-known leaf counts,
-// including the deepest counts, which are too slow for the unit tests.
+// including the deepest counts, which are too slow for the unit tests. Only
+// the move-tree walks are timed (tools/bench_clock.h); the tables are built
+// before. Fails when a count is wrong.
 #include <cinttypes>
 #include <cstdio>
 
 #include "board/board.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"
+#include "tools/bench_clock.h"
 
 struct BenchPosition {
   const char *fen;
@@ -26,24 +29,24 @@ static const BenchPosition BenchPositions[] = {
 int main() {
   InitializeTables();
   uint64_t totalLeaves = 0;
-  int64_t totalMs = 0;
+  int64_t totalUs = 0;
   int wrong = 0;
   printf("%-76s %5s %12s %8s %12s\n", "position", "depth", "leaves", "ms", "leaves/s");
   for (const BenchPosition &p : BenchPositions) {
     LoadFen(p.fen);
     PerftCount = 0;
-    const int64_t start = ClockMilliseconds();
+    const int64_t start = CpuMicroseconds();
     Perft(p.depth);
-    const int64_t ms = ClockMilliseconds() - start;
-    const int64_t rate = ms > 0 ? int64_t(PerftCount * 1000 / uint64_t(ms)) : 0;
-    printf("%-76s %5d %12" PRIu64 " %8" PRId64 " %12" PRId64 "%s\n", p.fen, p.depth, PerftCount, ms,
-           rate, PerftCount == p.leaves ? "" : "  WRONG");
+    const int64_t us = CpuMicroseconds() - start;
+    const int64_t rate = us > 0 ? int64_t(PerftCount * 1000000 / uint64_t(us)) : 0;
+    printf("%-76s %5d %12" PRIu64 " %8" PRId64 " %12" PRId64 "%s\n", p.fen, p.depth, PerftCount,
+           us / 1000, rate, PerftCount == p.leaves ? "" : "  WRONG");
     if (PerftCount != p.leaves) wrong++;
     totalLeaves += PerftCount;
-    totalMs += ms;
+    totalUs += us;
   }
-  const int64_t rate = totalMs > 0 ? int64_t(totalLeaves * 1000 / uint64_t(totalMs)) : 0;
+  const int64_t rate = totalUs > 0 ? int64_t(totalLeaves * 1000000 / uint64_t(totalUs)) : 0;
   printf("total: %" PRIu64 " leaves in %" PRId64 " ms, %" PRId64 " leaves/s\n", totalLeaves,
-         totalMs, rate);
+         totalUs / 1000, rate);
   return wrong ? 1 : 0;
 }

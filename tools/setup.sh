@@ -24,5 +24,6 @@ fi
 dir=${1:-build}
 shift || true
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-# QR_TARGET builds one target only (the sanitizer run needs just the tests).
-cmake --build "$dir" -j"$(nproc)" ${QR_TARGET:+--target "$QR_TARGET"}
+# QR_TARGET builds only the targets it names, separated by spaces (the
+# sanitizer run needs just the tests).
+cmake --build "$dir" -j"$(nproc)" ${QR_TARGET:+--target $QR_TARGET}
