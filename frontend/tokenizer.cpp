@@ -80,8 +80,9 @@ int SplitLine(const char *text, const char *separators) {
     length++;
   }
 
-  // 3. Close the open token.
-  if (length > 0) {
+  // 3. Close the open token (an open token always has a buffer: step 2 stops
+  //    before opening one past the last).
+  if (length > 0 && index < TOKEN_COUNT) {
     Tokens[index][length < TokenSize(index) ? length : TokenSize(index) - 1] = 0;
     index++;
   }

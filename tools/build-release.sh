@@ -19,8 +19,7 @@ if [ -e "$stamp" ] && [ -z "$(find "${sources[@]}" -newer "$stamp" -print -quit)
 fi
 rm -f "$stamp"
 
-config=(-DCMAKE_BUILD_TYPE=Release -DQR_BUILD_TESTS=OFF -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON
-        -DQR_ARCH_64=x86-64-v2)
+config=(-DCMAKE_BUILD_TYPE=Release -DQR_BUILD_TESTS=OFF -DQR_ARCH_64=x86-64-v2)
 trained=(bench-search bench-search-par perft perft-par)
 release=(quillrand64 quillrand64par quillrand32 bench-search bench-search-par bench-search32
          bench-perft perft perft-par perft32)
@@ -28,7 +27,10 @@ release=(quillrand64 quillrand64par quillrand32 bench-search bench-search-par be
 # 1. The instrumented 64-bit programs, and their training runs. Counts of an
 #    earlier run would add up with the new ones: they go first.
 if [ -d "$dir" ]; then find "$dir" -name '*.gcda' -delete; fi
-QR_TARGET="${trained[*]}" tools/setup.sh "$dir" "${config[@]}" -DQR_PGO=generate
+# The profile is taken before link-time optimisation, so the instrumented
+# programs are linked without it.
+QR_TARGET="${trained[*]}" tools/setup.sh "$dir" "${config[@]}" -DQR_PGO=generate \
+  -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=OFF
 for flavour in "" -par; do
   # bench-search fails when its node total is not the expected one.
   "$dir/tools/bench-search$flavour" --passes 1 >/dev/null
@@ -38,7 +40,8 @@ for flavour in "" -par; do
 done
 
 # 2. The optimised build from those profiles.
-QR_TARGET="${release[*]}" tools/setup.sh "$dir" "${config[@]}" -DQR_PGO=use
+QR_TARGET="${release[*]}" tools/setup.sh "$dir" "${config[@]}" -DQR_PGO=use \
+  -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON
 
 # 3. The 64-bit programs count bits with the processor's instruction.
 for program in "$dir/quillrand64" "$dir/quillrand64par"; do
