@@ -4,12 +4,6 @@
 #include <cstring>
 #include <sys/mman.h>
 
-namespace {
-
-const size_t HUGE_PAGE_BYTES = size_t(2) << 20;
-
-}  // namespace
-
 void *AllocateTable(size_t bytes) {
   if (bytes < HUGE_PAGE_BYTES) return std::calloc(1, bytes);
   // Whole huge pages, aligned to one; without the kernel's huge pages the

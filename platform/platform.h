@@ -47,6 +47,9 @@ FILE *OpenLargeFile(const char *path);
 int SeekLargeFile(FILE *file, uint64_t offset);
 int LargeFileLength(FILE *file, uint64_t *length);
 
+// Size of a huge page; tables of at least this size are aligned to one.
+const size_t HUGE_PAGE_BYTES = size_t(2) << 20;
+
 // Zeroed memory for a large table read at random, on huge pages where the
 // kernel offers them (with small pages nearly every probe would also miss the
 // address-translation cache); nullptr when there is none. Freed with free.

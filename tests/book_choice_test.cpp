@@ -168,7 +168,7 @@ class BookAnswerTest : public CommandTest {
     CloseBook();
     CommandTest::TearDown();
   }
-  ScratchDirectory dir_;
+  TestDirectory dir_;
 };
 
 TEST_F(BookAnswerTest, UciGoAnswersFromTheBookWithoutSearching) {

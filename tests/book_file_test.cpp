@@ -27,7 +27,7 @@ TEST(BookKeysTest, TablesAndKeysHaveTheFixedValues) {
 }
 
 TEST(BookKeysTest, TheToolWritesTheFixedKeysSortedAsSignedNumbers) {
-  ScratchDirectory dir;
+  TestDirectory dir;
   const std::string book = dir.File("keys.obk");
   ASSERT_TRUE(MakeBook(book, 1,
                        {BookLine("8/8/8/8/8/8/8/K7 w - -", "a1a2", 0, 0),
@@ -165,7 +165,7 @@ class BookListingTest : public CommandTest {
     BookOldFormat = 0;
     CommandTest::TearDown();
   }
-  ScratchDirectory dir_;
+  TestDirectory dir_;
 };
 
 TEST_F(BookListingTest, ListsTheMovesOfThePosition) {

@@ -164,7 +164,7 @@ class BookLearningCommandTest : public CommandTest {
     BookLearningDone = 1;
     CommandTest::TearDown();
   }
-  ScratchDirectory dir_;
+  TestDirectory dir_;
 };
 
 TEST_F(BookLearningCommandTest, AFinishedGameIsCreditedOnce) {

@@ -27,7 +27,7 @@ class BookProgramTest : public ::testing::Test {
   static bool Contains(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;
   }
-  ScratchDirectory dir_;
+  TestDirectory dir_;
 };
 
 TEST_F(BookProgramTest, StartUpOpensTheBookAndCreatesTheLearningFile) {

@@ -21,20 +21,20 @@
 const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // A directory of its own for each test, removed afterwards.
-class ScratchDirectory {
+class TestDirectory {
  public:
-  ScratchDirectory() {
+  TestDirectory() {
     char pattern[] = "/tmp/quillrand-book-XXXXXX";
     if (mkdtemp(pattern) != nullptr) path_ = pattern;
   }
-  ~ScratchDirectory() {
+  ~TestDirectory() {
     if (!path_.empty()) {
       std::string command = "rm -rf '" + path_ + "'";
       if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", path_.c_str());
     }
   }
-  ScratchDirectory(const ScratchDirectory &) = delete;
-  ScratchDirectory &operator=(const ScratchDirectory &) = delete;
+  TestDirectory(const TestDirectory &) = delete;
+  TestDirectory &operator=(const TestDirectory &) = delete;
   std::string File(const std::string &name) const { return path_ + "/" + name; }
   const std::string &Path() const { return path_; }
 
@@ -131,7 +131,7 @@ class BookStateTest : public ::testing::Test {
     FritzMode = 0;
     NewGame();
   }
-  ScratchDirectory dir_;
+  TestDirectory dir_;
 };
 
 #endif

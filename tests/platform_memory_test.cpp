@@ -9,10 +9,9 @@
 
 namespace {
 
-const size_t HUGE_PAGE = size_t(2) << 20;
-
 TEST(PlatformMemory, TablesAreZeroedWritableAndLargeOnesPageAligned) {
-  const size_t sizes[] = {1, 22 * 13, HUGE_PAGE - 1, HUGE_PAGE, HUGE_PAGE + 1, 5 * HUGE_PAGE + 22};
+  const size_t sizes[] = {1, 22 * 13, HUGE_PAGE_BYTES - 1, HUGE_PAGE_BYTES, HUGE_PAGE_BYTES + 1,
+                          5 * HUGE_PAGE_BYTES + 22};
   for (size_t bytes : sizes) {
     SCOPED_TRACE(bytes);
     unsigned char *memory = static_cast<unsigned char *>(AllocateTable(bytes));
@@ -22,8 +21,8 @@ TEST(PlatformMemory, TablesAreZeroedWritableAndLargeOnesPageAligned) {
     EXPECT_EQ(nonZero, 0u);
     memory[0] = 1;
     memory[bytes - 1] = 2;
-    if (bytes >= HUGE_PAGE) {
-      EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % HUGE_PAGE, 0u);
+    if (bytes >= HUGE_PAGE_BYTES) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % HUGE_PAGE_BYTES, 0u);
     }
     std::free(memory);
   }
