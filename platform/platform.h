@@ -1,11 +1,10 @@
 // Small layer over what the engine needs from the operating system and the
 // compiler: a monotonic clock, the fixed pseudo-random generator, files larger
-// than 4 GB, memory for the large tables, bit scans, prefetching and the
-// parallel-loop marker of the OpenMP program.
+// than 4 GB, bit scans, prefetching and the parallel-loop marker of the OpenMP
+// program.
 #ifndef QUILLRAND_PLATFORM_H
 #define QUILLRAND_PLATFORM_H
 
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -46,14 +45,6 @@ inline int PopCount64(uint64_t set) { return __builtin_popcountll(set); }
 FILE *OpenLargeFile(const char *path);
 int SeekLargeFile(FILE *file, uint64_t offset);
 int LargeFileLength(FILE *file, uint64_t *length);
-
-// Size of a huge page; tables of at least this size are aligned to one.
-const size_t HUGE_PAGE_BYTES = size_t(2) << 20;
-
-// Zeroed memory for a large table read at random, on huge pages where the
-// kernel offers them (with small pages nearly every probe would also miss the
-// address-translation cache); nullptr when there is none. Freed with free.
-void *AllocateTable(size_t bytes);
 
 // Asks for the cache line holding address ahead of its use; changes nothing.
 inline void PrefetchLine(const void *address) { __builtin_prefetch(address); }

@@ -31,7 +31,7 @@ void *AllocateSlots(int &entries, int spare, size_t slotSize) {
   uint64_t count = uint64_t(entries) + uint64_t(spare);
   uint64_t bytes = count * uint64_t(slotSize);
   void *memory = nullptr;
-  if (bytes <= uint64_t(SIZE_MAX)) memory = AllocateTable(size_t(bytes));
+  if (bytes <= uint64_t(SIZE_MAX)) memory = std::calloc(size_t(count), slotSize);
   if (memory == nullptr) {
     std::printf("An error occured while memory allocation!\n");
     std::fflush(stdout);
