@@ -220,16 +220,8 @@ TEST_F(SearchClockTest, TheClockAloneIsReadOnlyByTimedSearchesNotPondering) {
 
 // -- Whole searches with next to no time --
 
-class SearchClockThink : public ::testing::Test {
+class SearchClockThink : public NewGameTest {
  protected:
-  void SetUp() override {
-    ResetSearch();
-    NewGame();
-  }
-  void TearDown() override {
-    ResetSearch();
-    NewGame();
-  }
   Conversation talk_;
 };
 

@@ -174,17 +174,8 @@ TEST_F(SearchDriverResign, OnlySearchesOfTheSameGameLineCount) {
 
 // -- think and its dialogue --
 
-class SearchDriverThink : public ::testing::Test {
+class SearchDriverThink : public NewGameTest {
  protected:
-  void SetUp() override {
-    ResetSearch();
-    NewGame();
-  }
-  void TearDown() override {
-    ResetSearch();
-    PonderEnabled = 0;
-    NewGame();
-  }
   Conversation talk_;
 };
 

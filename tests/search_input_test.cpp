@@ -144,16 +144,8 @@ std::string InputCaseName(const ::testing::TestParamInfo<InputCase> &param) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SearchInput, ::testing::ValuesIn(InputCases), InputCaseName);
 
-class SearchInputMoves : public ::testing::Test {
+class SearchInputMoves : public NewGameTest {
  protected:
-  void SetUp() override {
-    ResetSearch();
-    NewGame();
-  }
-  void TearDown() override {
-    ResetSearch();
-    NewGame();
-  }
   // The opponent's legal moves saved as think saves them, then the board
   // moved on as a ponder search moves it.
   void SaveMovesOf(const char *fen) {

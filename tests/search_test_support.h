@@ -106,6 +106,20 @@ class PipedStdin {
   StdinPipe stdin_;
 };
 
+// A test that starts and ends on a new game with a search that remembers
+// nothing.
+class NewGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSearch();
+    NewGame();
+  }
+  void TearDown() override {
+    ResetSearch();
+    NewGame();
+  }
+};
+
 // Runs a piece of engine code with standard output going to a pipe read by a
 // second thread, which hands each complete line to a reply function that may
 // send input. The lines are kept for the test to inspect.
