@@ -42,7 +42,9 @@ int RunLineBetweenSearches() {
   } else if (IsMoveText(CommandLine)) {
     Move m = ParseMoveText(CommandLine);
     if (GameHasRoom() && IsLegalMove(m)) {
-      printf("move maked...\n");
+      // xboard takes a line that starts with "move " for a move of the
+      // engine's own; it skips lines that start with "#".
+      printf("# move maked...\n");
       fflush(stdout);
       make_move(m, 1);
     } else {

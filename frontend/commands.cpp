@@ -169,7 +169,7 @@ void ProcessCommand() {
 void CommandLoop() {
   for (;;) {
     CommandLine[0] = 0;
-    // The reader ends the program through ExitProgram(0) at the end of input.
+    // The end of input ends the program, once every line was run.
     if (ReadInputLine(CommandLine, int(sizeof CommandLine)) < 0) ExitProgram(0);
     ProcessCommand();
   }

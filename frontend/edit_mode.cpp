@@ -13,13 +13,14 @@ namespace {
 // Characters of InputBuffer already taken by the edit.
 size_t EditTaken = 0;
 
-// The next character of the input; waits for more when the buffer is used up
-// (the end of input ends the program there).
+// The next character of the input; waits for more when the buffer is used up.
+// At the end of input the edit ends as if "." had come, and the main loop
+// then finds the end.
 int NextEditChar() {
   while (InputBuffer[EditTaken] == 0) {
     InputBuffer[0] = 0;
     EditTaken = 0;
-    ReadInput();
+    if (ReadInput() == 0) return '.';
   }
   return CaseFold[static_cast<unsigned char>(InputBuffer[EditTaken++])];
 }

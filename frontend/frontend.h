@@ -56,10 +56,11 @@ extern int InputDiscarding;
 extern int InputProbed;
 extern int InputHandle;
 extern int InputIsPipe;
+// 1 once a read found the end of standard input; it is never read again.
+extern int InputEnded;
 
-// Appends what one read of standard input brings and returns 1. At the end of
-// input a last line without newline is completed first; after that the
-// program ends through ExitProgram(0).
+// Appends what one read of standard input brings and returns 1; 0 at the end
+// of input, once a last line without newline was completed and handed over.
 int ReadInput();
 // Takes the first complete line of InputBuffer into line (size bytes): the
 // newline dropped, its first carriage return made a blank; a line that does
@@ -67,8 +68,8 @@ int ReadInput();
 int TakeInputLine(char *line, int size);
 // The same copy of the first complete line, which stays in InputBuffer.
 int PeekInputLine(char *line, int size);
-// Waits for the next complete line and takes it; 1, or -1 should the end of
-// input ever reach it (ReadInput ends the program there).
+// Waits for the next complete line and takes it; 1, or -1 at the end of
+// input with the empty text in line.
 int ReadInputLine(char *line, int size);
 // Non-zero when a line is buffered or a read would not wait; never blocks.
 int InputAvailable();

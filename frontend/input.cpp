@@ -13,11 +13,9 @@ int InputDiscarding = 0;
 int InputProbed = 0;
 int InputHandle = STDIN_FILENO;
 int InputIsPipe = 0;
+int InputEnded = 0;
 
 namespace {
-
-// 1 once the end of input has been seen, after the last line was completed.
-int InputEnded = 0;
 
 // One read of standard input: the byte count, 0 at the end of input. Errors
 // other than an interrupt count as the end: the callers cannot do more.
@@ -78,15 +76,15 @@ int ReadInput() {
   int count = InputEnded ? 0 : ReadDescriptor(room);
 
   // 3. End of input: a last line without newline is completed, and lines
-  // still waiting are handed over; after them the program ends.
+  // still waiting are handed over before the end is reported. A terminal
+  // would go on reading after Ctrl-D: the end is kept.
   if (count == 0) {
     InputEnded = 1;
     if (length > 0 && !InputDiscarding && InputBuffer[length - 1] != '\n') {
       InputBuffer[length] = '\n';
       InputBuffer[length + 1] = 0;
     }
-    if (strchr(InputBuffer, '\n') != nullptr) return 1;
-    ExitProgram(0);
+    return strchr(InputBuffer, '\n') != nullptr ? 1 : 0;
   }
 
   // 4. Append the bytes behind the waiting text.
@@ -134,6 +132,8 @@ int ReadInputLine(char *line, int size) {
 int InputAvailable() {
   // 1. A complete line already waiting needs no system call.
   if (strchr(InputBuffer, '\n') != nullptr) return 1;
+  // After the end a read never waits.
+  if (InputEnded) return 1;
 
   // 2. Settle the kind of input once.
   if (!InputProbed) {

@@ -215,6 +215,19 @@ static const PollCommand PollCommands[] = {
     {0, "otim", OnOpponentTime},
 };
 
+// 1 when the search stops by itself: at a depth, a node count, a move time or
+// a clock. Pondering, analysing and "go infinite" wait for a line instead.
+int SearchHasLimit() {
+  if (Analyzing || PonderingNow || UciPonder || OwnTime == INFINITE_TIME) return 0;
+  return SearchIsTimed() || NodeLimit > 0 || DepthLimit < MAX_DEPTH_LIMIT;
+}
+
+// No line will ever come: a search that would wait for one is stopped as
+// "stop" stops it, and answers; any other goes on to its limit.
+void OnEndOfInput() {
+  if (!SearchHasLimit()) OnStop();
+}
+
 // Acts on PollLine; what becomes of the line.
 int HandlePollLine() {
   char c = PollLine[0];
@@ -236,7 +249,11 @@ void CheckInput() {
     PollLine[0] = 0;
     if (strchr(InputBuffer, '\n') == nullptr) {
       if (!InputAvailable()) return;
-      if (ReadInput() == 0 || strchr(InputBuffer, '\n') == nullptr) return;
+      if (ReadInput() == 0) {
+        OnEndOfInput();
+        return;
+      }
+      if (strchr(InputBuffer, '\n') == nullptr) return;
     }
 
     // 3. Copied as the main loop takes its lines.

@@ -64,7 +64,7 @@ TEST_F(FrontendAnalyze, TranscriptSteersTheAnalysisAndLeavesItsPosition) {
 
   ASSERT_EQ(lines.size(), 5u) << Run("brd");
   EXPECT_EQ(lines[0], "stat01: 0 0 0 0 0");
-  EXPECT_EQ(lines[1], "move maked...");
+  EXPECT_EQ(lines[1], "# move maked...");
   EXPECT_EQ(lines[2], "Illegal move: a1a5");
   EXPECT_EQ(lines[3], "Illegal move: a1a6");
   // After 1. e4 e5: 29 root moves, the first of them being searched.
@@ -107,7 +107,7 @@ TEST_F(FrontendAnalyze, LinesBetweenSearchesAreMatchedAsTheLoopDefines) {
   Send("?\nEXIT\n?\ne7e8q\n?\nnew\n?\nexit\n");
   const std::vector<std::string> lines = WithoutThinking(Lines(Run("analyze")));
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "move maked...");
+  EXPECT_EQ(lines[0], "# move maked...");
   EXPECT_EQ(GameLength, 0);
   EXPECT_EQ(MenCount, 32);
 }

@@ -21,6 +21,7 @@ class CommandTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(stdin_.Open());
     InputBuffer[0] = 0;
+    InputEnded = 0;
     if (TranspositionTable == nullptr) AllocateHashes();
     ResetProgramState();
   }
@@ -28,6 +29,7 @@ class CommandTest : public ::testing::Test {
   void TearDown() override {
     ResetProgramState();
     InputBuffer[0] = 0;
+    InputEnded = 0;
     stdin_.Restore();
   }
 

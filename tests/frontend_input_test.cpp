@@ -21,12 +21,14 @@ class FrontendInputTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(stdin_.Open());
     InputBuffer[0] = 0;
+    InputEnded = 0;
     InputDiscarding = 0;
   }
 
   void TearDown() override {
     stdin_.Restore();
     InputBuffer[0] = 0;
+    InputEnded = 0;
     InputDiscarding = 0;
   }
 
@@ -188,26 +190,32 @@ void InputFromFile(const std::string &text) {
   dup2(fd, STDIN_FILENO);
   close(fd);
   InputBuffer[0] = 0;
+  InputEnded = 0;
 }
 
-// The end of input ends the program with status 0; a last line without
-// newline is handed over once first. Each case runs in a child process.
-TEST_F(FrontendInputTest, EndOfInputEndsTheProgramAfterTheLastLine) {
+// At the end of input the lines still waiting are handed over, a last line
+// without newline completed, and then every reader learns of the end, again
+// and again (a terminal would go on reading after Ctrl-D). Each case runs in
+// a child process whose input is a file; status 0 is a pass.
+TEST_F(FrontendInputTest, EndOfInputIsReportedAfterTheLastLine) {
   EXPECT_EXIT(
       {
         InputFromFile("uci\nquit");
         char line[64];
         if (ReadInputLine(line, sizeof line) != 1 || strcmp(line, "uci") != 0) _exit(3);
         if (ReadInputLine(line, sizeof line) != 1 || strcmp(line, "quit") != 0) _exit(4);
-        ReadInputLine(line, sizeof line);
-        _exit(5);
+        strcpy(line, "stale");
+        if (ReadInputLine(line, sizeof line) != -1 || line[0] != 0) _exit(5);
+        if (ReadInput() != 0 || ReadInputLine(line, sizeof line) != -1) _exit(6);
+        if (InputAvailable() == 0) _exit(7);  // a read would not wait
+        _exit(0);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
         InputFromFile("");
-        ReadInput();
-        _exit(5);
+        if (ReadInput() != 0 || InputBuffer[0] != 0) _exit(3);
+        _exit(0);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
@@ -218,18 +226,32 @@ TEST_F(FrontendInputTest, EndOfInputEndsTheProgramAfterTheLastLine) {
         if (ReadInput() != 1) _exit(3);
         if (ReadInputLine(line, sizeof line) != 1 || strcmp(line, "isready") != 0) _exit(4);
         if (ReadInputLine(line, sizeof line) != 1 || strcmp(line, "sto") != 0) _exit(5);
-        ReadInput();
-        _exit(6);
+        if (ReadInput() != 0) _exit(6);
+        _exit(0);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
       {
+        // An over-long last line is dropped whole.
         InputFromFile(std::string(INPUT_BUFFER_SIZE + 100, 'x'));
         char line[64];
-        ReadInputLine(line, sizeof line);
-        _exit(5);
+        if (ReadInputLine(line, sizeof line) != -1) _exit(3);
+        _exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A pipe whose writer went away, as when a script's input runs out.
+TEST_F(FrontendInputTest, ClosedPipeEndsAfterItsLines) {
+  Send("go\nstop");
+  CloseInput();
+  EXPECT_EQ(NextLine(), "go");
+  EXPECT_EQ(NextLine(), "stop");
+  char line[8] = "x";
+  EXPECT_EQ(ReadInputLine(line, sizeof line), -1);
+  EXPECT_STREQ(line, "");
+  EXPECT_EQ(InputEnded, 1);
+  EXPECT_NE(InputAvailable(), 0);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(FrontendModesProgram, AnalyzeFollowsTheTranscriptUntilExit) {
       RunProgram("xboard\nnopost\nanalyze\ne2e4\n?\n.\nc7c5\n?\ng1f3\nundo\nexit\nbrd\nquit\n", &status);
   EXPECT_EQ(out,
             "stat01: 0 0 0 0 0\n"
-            "move maked...\n"
+            "# move maked...\n"
             "*R*N*B*Q*K*B*N*R\n"
             "*P*P .*P*P*P*P*P\n"
             " . . . . . . . .\n"

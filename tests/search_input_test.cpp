@@ -144,6 +144,66 @@ std::string InputCaseName(const ::testing::TestParamInfo<InputCase> &param) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SearchInput, ::testing::ValuesIn(InputCases), InputCaseName);
 
+// The end of input during a search: a search that stops by itself goes on to
+// its limit; one that would wait for a line for ever is stopped as "stop"
+// stops it. Lines sent before the end are acted on first.
+struct EndCase {
+  const char *name;
+  std::function<void()> limits;
+  const char *input;
+  int stopped;
+  const char *output;
+};
+
+const EndCase EndCases[] = {
+    {"DepthGoesOn", [] { DepthLimit = 6; }, "", 0, ""},
+    {"NodesGoOn", [] { NodeLimit = 20000; }, "", 0, ""},
+    {"MoveTimeGoesOn", [] { FixedMoveTime = 100; }, "", 0, ""},
+    {"ClockGoesOn", [] { OwnTime = 3000; }, "", 0, ""},
+    {"LinesFirstThenOn", [] { DepthLimit = 6; }, "isready\nisready", 0, "readyok\nreadyok\n"},
+    {"NoLimitStops", [] {}, "", 1, ""},
+    {"InfiniteStops", [] { OwnTime = INFINITE_TIME; }, "", 1, ""},
+    {"UciPonderStops", [] { OwnTime = 3000, UciPonder = 1; }, "", 1, ""},
+    {"PonderingStops", [] { OwnTime = 3000, PonderingNow = 1, PendingMove = SENTINEL_MOVE; }, "", 1, ""},
+    {"AnalysisStops", [] { DepthLimit = 6, Analyzing = 1; }, "", 1, ""},
+    {"LinesFirstThenStops", [] {}, "isready\n", 1, "readyok\n"},
+};
+
+class SearchInputEnd : public ::testing::TestWithParam<EndCase> {
+ protected:
+  void SetUp() override { ResetSearch(); }
+  void TearDown() override {
+    Analyzing = 0;
+    ResetSearch();
+  }
+  PipedStdin input_;
+};
+
+TEST_P(SearchInputEnd, StopsOnlyASearchWithoutLimit) {
+  const EndCase &c = GetParam();
+  c.limits();
+  const int pondering = PonderingNow;
+  input_.Send(c.input);
+  input_.Close();
+  // Every later poll finds the end again and never waits.
+  std::string output = CaptureOutput([] {
+    CheckInput();
+    CheckInput();
+  });
+  EXPECT_EQ(output, c.output);
+  EXPECT_EQ(AbortSearch, c.stopped);
+  EXPECT_EQ(StopReceived, c.stopped);
+  EXPECT_EQ(UciPonder, 0);
+  EXPECT_EQ(PonderMiss, pondering);
+  if (pondering) {
+    EXPECT_EQ(PendingMove, 0);
+  }
+  EXPECT_STREQ(InputBuffer, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SearchInputEnd, ::testing::ValuesIn(EndCases),
+                         [](const ::testing::TestParamInfo<EndCase> &p) { return std::string(p.param.name); });
+
 class SearchInputMoves : public NewGameTest {
  protected:
   // The opponent's legal moves saved as think saves them, then the board

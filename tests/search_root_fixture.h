@@ -26,6 +26,7 @@ class SearchRootBase : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(stdin_.Open());
     InputBuffer[0] = 0;
+    InputEnded = 0;
     if (TranspositionTable == nullptr || PawnHashTable == nullptr || EvalHashTable == nullptr)
       AllocateHashes();
     ResetSearchState();
@@ -34,6 +35,7 @@ class SearchRootBase : public ::testing::Test {
   void TearDown() override {
     ResetSearchState();
     InputBuffer[0] = 0;
+    InputEnded = 0;
     stdin_.Restore();
   }
 

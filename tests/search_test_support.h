@@ -72,6 +72,7 @@ inline void ResetSearch(int depthLimit = 998) {
   SetTimeBudget();
   SearchStartTime = ClockCentiseconds();
   InputBuffer[0] = 0;
+  InputEnded = 0;
 }
 
 // What think does before compute, for tests that call compute themselves.
@@ -92,15 +93,19 @@ class PipedStdin {
   PipedStdin() {
     stdin_.Open();
     InputBuffer[0] = 0;
+    InputEnded = 0;
   }
   ~PipedStdin() {
     stdin_.Restore();
     InputBuffer[0] = 0;
+    InputEnded = 0;
   }
   PipedStdin(const PipedStdin &) = delete;
   PipedStdin &operator=(const PipedStdin &) = delete;
 
   void Send(const std::string &text) { stdin_.Send(text); }
+  // The engine then reads the end of its input.
+  void Close() { stdin_.CloseWriteEnd(); }
 
  private:
   StdinPipe stdin_;

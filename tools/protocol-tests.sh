@@ -9,7 +9,10 @@
 #      book and position learning on (afterwards the book keeps its size and
 #      index, the learning file holds whole records, and the next start opens
 #      both again), and from a position that xboard sets up in the engine's
-#      edit mode.
+#      edit mode;
+#   4. xboard analyses a position with the engine (analysis mode); the engine
+#      finds the mate and its search ends, then moves are stepped forward on
+#      xboard's board: xboard and the engine must keep one position.
 # Every game must end by the rules (mate, resignation, draw), never by an
 # illegal move, a lost connection or a fallen flag.
 # Usage: tools/protocol-tests.sh [build-dir]     (after tools/setup.sh)
@@ -25,6 +28,7 @@ command -v xboard >/dev/null 2>&1 || need+=(xboard)
 command -v fairymax >/dev/null 2>&1 || need+=(fairymax)
 command -v xvfb-run >/dev/null 2>&1 || need+=(xvfb)
 command -v xauth >/dev/null 2>&1 || need+=(xauth)
+command -v xdotool >/dev/null 2>&1 || need+=(xdotool)
 command -v stockfish >/dev/null 2>&1 || need+=(stockfish)
 command -v qemu-i386 >/dev/null 2>&1 || need+=(qemu-user)
 if [ ${#need[@]} -gt 0 ]; then
@@ -260,6 +264,110 @@ check_edit_setup() {
   fi
 }
 
+# ---- 4. an analysis session ----
+
+# White mates at once with Ra8; the game then goes 1. h3 h6.
+analysis_game() {
+  cat <<'GAME'
+[Event "analysis"]
+[Site "?"]
+[Date "????.??.??"]
+[Round "?"]
+[White "?"]
+[Black "?"]
+[Result "*"]
+[SetUp "1"]
+[FEN "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"]
+
+1. h3 h6 *
+GAME
+}
+
+# Runs under xvfb-run: xboard in analysis mode on the loaded game, which it
+# leaves at its start; the keyboard steps its moves forward (alt+Right), each
+# once the engine has answered the last.
+# Usage: analysis_driver WORK ENGINE
+analysis_driver() {
+  local w=$1 engine=$2 debug=$1/debug.txt window="" i
+  xboard -fcp "$engine" -fd "$w/engine" -firstProtocolVersion 1 -lgf "$w/game.pgn" -td -1 \
+    -mode Analysis -saveSettingsOnExit false -soundProgram true \
+    -debug -nameOfDebugFile "$debug" >"$w/xboard.log" 2>&1 &
+  local xboard_pid=$!
+  # waits_for PATTERN [AFTER-LINE]: until the debug log holds a line matching
+  # PATTERN behind line AFTER-LINE; at most 60 s.
+  waits_for() {
+    local i
+    for ((i = 0; i < 600; i++)); do
+      tail -n +"${2:-1}" "$debug" 2>/dev/null | grep -q -E "$1" && return 0
+      sleep 0.1
+    done
+    echo "analysis: no line matching '$1' in the debug log"
+    return 1
+  }
+  step() {
+    local from
+    from=$(wc -l <"$debug")
+    xdotool windowfocus --sync "$window" key alt+Right
+    # The move reaches the engine, then a thinking line comes back.
+    waits_for ">first : $1\$" "$from" && from=$(grep -n ">first : $1\$" "$debug" | tail -n 1 | cut -d: -f1) &&
+      waits_for '<first : [0-9]+ -?[0-9]+ [0-9]+ [0-9]+ ' "$((from + 1))"
+  }
+  # 1. The mate is found: a thinking line with a mate score, the search over.
+  if waits_for '<first : [0-9]+ 327[0-9][0-9] '; then
+    for ((i = 0; i < 100; i++)); do
+      window=$(xdotool search --onlyvisible --name '^xboard' 2>/dev/null | head -n 1)
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+    sleep 1
+    # 2. The moves of the game, one at a time.
+    step h2h3 && step h7h6
+    sleep 1
+  fi
+  kill "$xboard_pid" 2>/dev/null
+  wait "$xboard_pid" 2>/dev/null
+}
+
+analysis_session() {
+  local w=$work/analysis
+  mkdir -p "$w/home" "$w/engine"
+  cp "$dir/values.txt" "$w/engine/" 2>/dev/null || true
+  analysis_game >"$w/game.pgn"
+  # xvfb-run is a plain sh script: the driver goes to it as a file.
+  { declare -f analysis_driver; echo 'analysis_driver "$@"'; } >"$w/driver.sh"
+  HOME=$w/home timeout -k 10 180 xvfb-run -a -n 94 bash "$w/driver.sh" "$w" "$engine" >"$w/driver.log" 2>&1
+  touch "$w/debug.txt"
+  local debug=$w/debug.txt
+  if grep -q '>first : analyze' "$debug" && grep -q -E '<first : [0-9]+ 327[0-9][0-9] ' "$debug"; then
+    pass "analysis: the engine analysed the position xboard set up and found the mate"
+  else
+    fail "analysis: no analysis of the position, or no mate found"
+    sed 's/^/  analysis: /' "$w/driver.log"
+  fi
+  if grep -q '>first : h2h3$' "$debug" && grep -q '>first : h7h6$' "$debug"; then
+    pass "analysis: xboard sent both moves stepped forward on its board"
+  else
+    fail "analysis: xboard did not send the moves stepped forward"
+    sed 's/^/  analysis: /' "$w/driver.log"
+  fi
+  # The engine's lines are thinking lines, never a move of its own.
+  if ! grep -q '>first : h7h6$' "$debug" || grep -q -E 'Undoing extra move|<first : move |[Ii]llegal' "$debug"; then
+    fail "analysis: xboard and the engine lost their common position"
+    grep -E 'Undoing extra move|<first : move |[Ii]llegal' "$debug" | head -n 5 | sed 's/^/  analysis: /'
+  else
+    pass "analysis: the engine followed xboard's board (no extra move, no illegal move)"
+  fi
+  # After 1. h3 h6 White to move: the last thinking line starts with a White move.
+  local last first
+  last=$(grep -E '<first : [0-9]+ -?[0-9]+ [0-9]+ [0-9]+ ' "$debug" | tail -n 1)
+  first=$(awk '{ print $8 }' <<<"$last")
+  if [[ $first =~ ^(a1|g1|f2|g2|h3)[a-h][1-8]$ ]]; then
+    pass "analysis: the last analysis is of the position after 1. h3 h6"
+  else
+    fail "analysis: the last analysis is not of the position after 1. h3 h6: $last"
+  fi
+}
+
 for name in quillrand64 quillrand64par quillrand32; do start_smoke "$name"; done
 finish_smoke
 # Both matches at once where there are cores enough for four pondering programs.
@@ -275,6 +383,7 @@ else
 fi
 check_learning_files
 edit_match
+analysis_session
 finish_matches
 check_edit_setup
 
