@@ -40,8 +40,9 @@ inline int BitScanReverse64(uint64_t set) { return 63 - __builtin_clzll(set); }
 inline int PopCount64(uint64_t set) { return __builtin_popcountll(set); }
 
 // Binary files of any size, also in the 32-bit program: open for reading,
-// position at a 64-bit offset, and the length. The seek and the length
-// answer 0 on failure.
+// position at a 64-bit offset, and the length. The open answers null for
+// anything but a regular file (or a link to one), which it never opens for
+// reading; the seek and the length answer 0 on failure.
 FILE *OpenLargeFile(const char *path);
 int SeekLargeFile(FILE *file, uint64_t offset);
 int LargeFileLength(FILE *file, uint64_t *length);

@@ -164,7 +164,8 @@ int RegisterTablebaseFile(const char *directory, int row, int side) {
   for (int e = 0; e < extents; e++) {
     // 1. Found in an earlier directory.
     if (d.fileName[side][e] != nullptr) continue;
-    // 2. The first name that opens.
+    // 2. The first name that opens as a regular file; a directory or a pipe
+    //    of that name is skipped unopened, and the next form is tried.
     FILE *file = nullptr;
     int form = 0;
     for (; form < NAME_FORMS; form++)

@@ -455,9 +455,10 @@ TbIndexFunction IndexKpppkpW, IndexKpppkpB, IndexKnppkpW, IndexKnppkpB, IndexKnn
 // ---- section: registration ----
 // InitTablebases looks for the files of every table in each directory of a
 // list separated by "," or ";" (an empty entry is the working directory),
-// checks their lengths and compressed headers and records their names. A
-// broken file, a wrong length or a failed allocation prints a "*** " line
-// and ends the process with status 1.
+// checks their lengths and compressed headers and records their names. Only
+// regular files count: a directory or pipe under a table's name is passed
+// over as if absent. A broken file, a wrong length or a failed allocation
+// prints a "*** " line and ends the process with status 1.
 
 const int TB_PATH_BUFFER = 1024;        // one directory, one full file name
 const uint64_t TB_EXTENT_BYTES = uint64_t(1) << 31;

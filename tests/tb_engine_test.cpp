@@ -9,7 +9,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 
 #include "frontend_command_fixture.h"
 #include "tablebases/tablebases.h"
@@ -121,6 +123,71 @@ TEST(TbProgramTest, StartUpReportsTheTablesFound) {
   EXPECT_NE(text.find("UseEGTB = TRUE\ntb_path = tablebases\n3 piece EGTB files found\n"), std::string::npos) << text;
   EXPECT_NE(text.find("option name NalimovPath type string default tablebases\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" score mate 10 "), std::string::npos) << text;
+}
+
+// Directories and named pipes under table names, in the default folder at
+// start-up and in a folder the UCI option names: the program answers,
+// reports only the real tables and probes them. Every run is bounded by
+// timeout(1): opening a pipe for reading would hold the program for ever.
+TEST(TbProgramTest, DirectoriesAndPipesNamedLikeTablesAreSkipped) {
+  enum Kind { GENERATED, COMPRESSED, DIRECTORY, FIFO };
+  const struct {
+    const char *what;
+    std::vector<std::pair<const char *, Kind>> entries;
+    const char *found;
+    const char *fen, *score;  // a position the tables score, and its score
+  } cases[] = {
+      {"directories beside a real table",
+       {{"kqk.nbw", GENERATED}, {"kqk.nbb", GENERATED}, {"krk.nbw", DIRECTORY}, {"krnknn.nbw", DIRECTORY},
+        {"kqkr.nbw.emd", DIRECTORY}},
+       "3 piece EGTB files found", "8/8/8/5k2/8/8/1Q6/K7 w - - 0 1", "mate 10"},
+      {"pipes beside a real table",
+       {{"kqk.nbw", GENERATED}, {"kqk.nbb", GENERATED}, {"krk.nbw", FIFO}, {"kqkr_nbb.emd", FIFO}},
+       "3 piece EGTB files found", "8/8/8/5k2/8/8/1Q6/K7 w - - 0 1", "mate 10"},
+      {"under the names tried before the real one",
+       {{"krk.nbw", DIRECTORY}, {"krk.nbw.emd", FIFO}, {"krk_nbw.emd", COMPRESSED},
+        {"krk.nbb", FIFO}, {"krk.nbb.emd", DIRECTORY}, {"krk_nbb.emd", COMPRESSED}},
+       "3 piece EGTB files found", "8/8/8/8/8/2k5/1R6/K7 w - - 0 1", "mate 16"},
+      {"alone", {{"kqk.nbw", DIRECTORY}, {"kqk.nbb", FIFO}, {"kqk.nbw.emd", DIRECTORY}, {"krnknn.nbw", DIRECTORY}},
+       "No EGTB files found", nullptr, nullptr},
+  };
+  for (const auto &c : cases)
+    for (const bool atStartUp : {true, false}) {
+      const std::string what = std::string(c.what) + (atStartUp ? ", at start-up" : ", through the option");
+      tbtest::ScratchDir dir;
+      const std::string folder = atStartUp ? "tablebases" : "other";
+      const std::string tables = dir.Sub(folder);
+      for (const auto &e : c.entries) {
+        const std::string path = tables + "/" + e.first;
+        switch (e.second) {
+          case GENERATED: dir.CopyGenerated(e.first, tables); break;
+          case COMPRESSED: dir.CopyCompressed(e.first, tables); break;
+          case DIRECTORY: ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path; break;
+          case FIFO: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path; break;
+        }
+      }
+      std::string input = atStartUp ? "isready\nuci\n" : "uci\nsetoption name NalimovPath value other\nisready\n";
+      input += "egtbstat\n";
+      if (c.fen != nullptr) input += std::string("position fen ") + c.fen + "\ngo depth 2\n";
+      input += "quit\n";
+      std::ofstream(dir / "input.txt") << input;
+      const std::string command = "cd '" + dir.path() + "' && timeout -k 5 60 '" QR_BINARY_DIR
+                                  "/quillrand64' < input.txt > output.txt";
+      const int raw = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(raw)) << what;
+      EXPECT_EQ(WEXITSTATUS(raw), 0) << what;
+      std::ifstream file(dir / "output.txt");
+      std::stringstream out;
+      out << file.rdbuf();
+      const std::string text = out.str();
+      const std::string atStart = atStartUp ? c.found : "No EGTB files found";
+      EXPECT_NE(text.find("Pondering = on\n\n" + atStart + "\n"), std::string::npos) << what << "\n" << text;
+      EXPECT_NE(text.find("readyok\n"), std::string::npos) << what << "\n" << text;
+      EXPECT_NE(text.find("tb_path = " + folder + "\n" + c.found + "\n"), std::string::npos) << what << "\n" << text;
+      if (c.fen != nullptr) {
+        EXPECT_NE(text.find(std::string(" score ") + c.score + " "), std::string::npos) << what << "\n" << text;
+      }
+    }
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 
 #include <climits>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tablebases/tablebases.h"
+#include "tests/child_process.h"
 #include "tests/tb_test_support.h"
 
 namespace {
@@ -169,6 +172,79 @@ TEST_F(TbRegistrationTest, CompressedNamesAreTriedInOrder) {
   ScratchDir::MakeFile(dir_ / "kqkr.nbw.emd", 10);
   EXPECT_EQ(InitTablebases(dir_.path().c_str()), 4);
   EXPECT_EQ(Name(RowOf("kqkr"), 0), dir_ / "kqkr.nbw");
+}
+
+// Only regular files are tables: a directory, a named pipe or a link to
+// either under any name a table's file may have is passed over as if absent,
+// and the next name, or the next directory, is looked at. Registration runs
+// in a child: opening a pipe for reading would wait for ever.
+TEST_F(TbRegistrationTest, NonFilesUnderTableNamesAreSkipped) {
+  enum Kind { GENERATED, COMPRESSED, EMPTY_FILE, DIRECTORY, FIFO, LINK };
+  struct Entry {
+    const char *path;  // under the scratch directory: "a/..." or "b/..."
+    Kind kind;
+    const char *target;  // of a link
+  };
+  const struct {
+    const char *what;
+    std::vector<Entry> entries;
+    const char *table;
+    int side, extent;
+    const char *found;  // registered file, "" for none
+    int men;
+  } cases[] = {
+      {"directory, plain name", {{"a/kqk.nbw", DIRECTORY, ""}}, "kqk", 0, 0, "", 0},
+      {"directory, 16-bit table", {{"a/krnknn.nbw", DIRECTORY, ""}}, "krnknn", 0, 0, "", 0},
+      {"directory, compressed name", {{"a/kqk.nbw.emd", DIRECTORY, ""}}, "kqk", 0, 0, "", 0},
+      {"pipe, plain name", {{"a/kqk.nbb", FIFO, ""}}, "kqk", 1, 0, "", 0},
+      {"pipe, last compressed name", {{"a/kqkr_nbw_emd", FIFO, ""}}, "kqkr", 0, 0, "", 0},
+      {"link to a directory", {{"a/x", DIRECTORY, ""}, {"a/kqk.nbw", LINK, "x"}}, "kqk", 0, 0, "", 0},
+      {"link to a pipe", {{"a/x", FIFO, ""}, {"a/kqk.nbw", LINK, "x"}}, "kqk", 0, 0, "", 0},
+      {"every earlier form taken by non-files",
+       {{"a/kqkr.nbw", DIRECTORY, ""},
+        {"a/kqkr.nbw.emd", FIFO, ""},
+        {"a/kqkr_nbw.emd", DIRECTORY, ""},
+        {"a/kqkr_nbw_emd", FIFO, ""},
+        {"a/kqkrnbw.emd", COMPRESSED, ""}},
+       "kqkr", 0, 0, "a/kqkrnbw.emd", 4},
+      {"the next directory", {{"a/kqk.nbw", FIFO, ""}, {"b/kqk.nbw", GENERATED, ""}}, "kqk", 0, 0, "b/kqk.nbw", 3},
+      {"a link to a table file",
+       {{"b/kqk.nbw", GENERATED, ""}, {"a/kqk.nbw", LINK, "../b/kqk.nbw"}}, "kqk", 0, 0, "a/kqk.nbw", 3},
+      {"split extent 0",
+       {{"a/krbknp.0.nbw", DIRECTORY, ""}, {"a/krbknp.0.nbw.emd", FIFO, ""}, {"b/krbknp.0.nbw", EMPTY_FILE, ""}},
+       "krbknp", 0, 0, "b/krbknp.0.nbw", 6},
+      {"split extent 1",
+       {{"a/krbknp.0.nbb", EMPTY_FILE, ""}, {"a/krbknp.1.nbb", FIFO, ""}, {"b/krbknp.1.nbb", EMPTY_FILE, ""}},
+       "krbknp", 1, 1, "b/krbknp.1.nbb", 6},
+  };
+  for (const auto &c : cases) {
+    ScratchDir d;
+    d.Sub("a");
+    d.Sub("b");
+    for (const Entry &e : c.entries) {
+      const std::string path = d / e.path, name = path.substr(path.rfind('/') + 1);
+      const std::string in = path.substr(0, path.rfind('/'));
+      switch (e.kind) {
+        case GENERATED: d.CopyGenerated(name, in); break;
+        case COMPRESSED: d.CopyCompressed(name, in); break;
+        case EMPTY_FILE: ScratchDir::MakeFile(path, 0); break;
+        case DIRECTORY: ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path; break;
+        case FIFO: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path; break;
+        case LINK: ASSERT_EQ(symlink(e.target, path.c_str()), 0) << path; break;
+      }
+    }
+    const int row = RowOf(c.table);
+    int status = -1;
+    const std::string out = RunInChild(
+        [&] {
+          const int men = InitTablebases((d / "a;" + d.path() + "/b").c_str());
+          const std::string name = Name(row, c.side, c.extent);
+          printf("%d %s", men, name.empty() ? "" : name.substr(d.path().size() + 1).c_str());
+        },
+        &status);
+    EXPECT_TRUE(EndedNormally(status)) << c.what << " (status " << status << "): " << out;
+    EXPECT_EQ(out, std::to_string(c.men) + " " + c.found) << c.what;
+  }
 }
 
 } // namespace
