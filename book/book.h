@@ -52,8 +52,9 @@ int CompareBookKeys(int a1, int a2, int b1, int b2);
 // 1 when the position with its side to move has an index record; its move
 // list starts at *listOffset.
 int FindBookPosition(uint32_t *listOffset);
-// Reads the move list at offset into entries (n entries of entrySize bytes;
-// bytes past the end of the file read 0xFF) and returns n.
+// Reads the move list at offset into entries (n entries of entrySize bytes)
+// and returns n; -1, with nothing read, when the list does not lie wholly
+// behind the index and inside the file.
 int ReadBookMoveList(uint32_t offset, int entrySize, uint8_t *entries);
 // The "bkm" listing of the current position.
 void ListBookMoves();
@@ -96,9 +97,11 @@ void CloseLearnFile();
 // The learning record of the position keys; *offset 0 when there is none.
 void FindLearnRecord(int nhash1, int nhash2, int *depth, int *evaluation, int *move,
                      int *offset);
-void AppendLearnRecord(int nhash1, int nhash2, int depth, int evaluation, Move move);
-void RewriteLearnRecord(int nhash1, int nhash2, int depth, int evaluation, Move move,
-                        int offset);
+// Both answer 1 when the record was stored, 0 when nothing was: no file, the
+// file at the offset limit, or a write that failed.
+int AppendLearnRecord(int nhash1, int nhash2, int depth, int evaluation, Move move);
+int RewriteLearnRecord(int nhash1, int nhash2, int depth, int evaluation, Move move,
+                       int offset);
 int64_t LearnBucketOffset(int nhash1);
 
 // ---- section: position learning ----

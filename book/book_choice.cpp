@@ -21,13 +21,14 @@ struct BookList {
   int usableCount;
 };
 
-// Reads the list of the position; 0 when it is not in the book. Entries with
-// a square byte above 63 (a damaged book) are never used.
+// Reads the list of the position; 0 when it is not in the book or its list is
+// damaged. Entries with a square byte above 63 (a damaged book) are never used.
 int ReadList(BookList *list, int entrySize) {
   uint32_t listOffset;
   if (!FindBookPosition(&listOffset)) return 0;
   uint8_t entries[BOOK_MAX_ENTRIES * BOOK_ENTRY_SIZE];
   list->count = ReadBookMoveList(listOffset, entrySize, entries);
+  if (list->count < 0) return 0;
   list->usableCount = 0;
   for (int i = 0; i < list->count; i++) {
     const uint8_t *e = entries + entrySize * i;

@@ -110,8 +110,13 @@ int FindBookPosition(uint32_t *listOffset) {
 }
 
 int ReadBookMoveList(uint32_t offset, int entrySize, uint8_t *entries) {
+  // A list that overlaps the header or the index, or runs past the end of the
+  // file, is damage: reading it would take other bytes for moves, and book
+  // learning would write into them.
+  if (int64_t(offset) < BOOK_INDEX_RECORD_SIZE * BookIndexEnd) return -1;
   uint8_t count;
   ReadBinary(BookFile, offset, &count, 1);
+  if (int64_t(offset) + 1 + count * entrySize > BinaryFileLength(BookFile)) return -1;
   ReadBinary(BookFile, int64_t(offset) + 1, entries, count * entrySize);
   return count;
 }

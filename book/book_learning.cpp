@@ -27,6 +27,7 @@ void UpdateBookMoveStats(int result, Move move) {
   if (!FindBookPosition(&listOffset)) return;
   uint8_t entries[BOOK_MAX_ENTRIES * BOOK_ENTRY_SIZE];
   const int n = ReadBookMoveList(listOffset, BOOK_ENTRY_SIZE, entries);
+  if (n < 0) return;
   // 3. The first entry of the move that is not excluded.
   int match = -1;
   for (int i = 0; i < n && match < 0; i++) {

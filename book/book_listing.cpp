@@ -9,14 +9,19 @@ namespace {
 // File letter and rank digit of a square byte, as the book stores it.
 void PrintSquare(int square) { printf("%c%c", 'a' + (square & 7), '1' + (square >> 3)); }
 
-// The count line, or 0 when the position has no moves in the book.
-int ListHeader(uint32_t *listOffset) {
-  if (!FindBookPosition(listOffset)) {
+// The position's entries and the count line; -1 after the not-found line when
+// the position has no moves in the book, or only a damaged list.
+int ListHeader(int entrySize, uint8_t *entries) {
+  uint32_t listOffset;
+  const int n =
+      FindBookPosition(&listOffset) ? ReadBookMoveList(listOffset, entrySize, entries) : -1;
+  if (n < 0) {
     printf("No moves from current pos in book\n");
-    fflush(stdout);
-    return 0;
+  } else {
+    printf("%d moves from current pos in book:\n", n);
   }
-  return 1;
+  fflush(stdout);
+  return n;
 }
 
 } // namespace
@@ -26,14 +31,9 @@ void ListBookMoves() {
     ListBookMovesV0();
     return;
   }
-  // 1.
-  uint32_t listOffset;
-  if (!ListHeader(&listOffset)) return;
-  // 2.
+  // 1.-2.
   uint8_t entries[BOOK_MAX_ENTRIES * BOOK_ENTRY_SIZE];
-  const int n = ReadBookMoveList(listOffset, BOOK_ENTRY_SIZE, entries);
-  printf("%d moves from current pos in book:\n", n);
-  fflush(stdout);
+  const int n = ListHeader(BOOK_ENTRY_SIZE, entries);
   // 3. One line per entry.
   for (int i = 0; i < n; i++) {
     const uint8_t *e = entries + BOOK_ENTRY_SIZE * i;
@@ -54,12 +54,8 @@ void ListBookMoves() {
 }
 
 void ListBookMovesV0() {
-  uint32_t listOffset;
-  if (!ListHeader(&listOffset)) return;
   uint8_t entries[BOOK_MAX_ENTRIES * BOOK_ENTRY_SIZE_V0];
-  const int n = ReadBookMoveList(listOffset, BOOK_ENTRY_SIZE_V0, entries);
-  printf("%d moves from current pos in book:\n", n);
-  fflush(stdout);
+  const int n = ListHeader(BOOK_ENTRY_SIZE_V0, entries);
   for (int i = 0; i < n; i++) {
     const uint8_t *e = entries + BOOK_ENTRY_SIZE_V0 * i;
     PrintSquare(e[0]);

@@ -47,9 +47,10 @@ uint32_t ReadLink(int64_t position) {
 }
 
 // The position of the last link of the bucket's chain: the head itself for
-// an empty bucket, else the next field of its last sound record.
-int64_t FindChainTail(int nhash1) {
-  const int64_t length = BinaryFileLength(LearnFile);
+// an empty bucket, else the next field of its last sound record. Records are
+// judged against the given file length, so the link found always lies
+// before it.
+int64_t FindChainTail(int nhash1, int64_t length) {
   int64_t linkPosition = LearnBucketOffset(nhash1);
   int64_t previous = 0;
   for (;;) {
@@ -60,10 +61,17 @@ int64_t FindChainTail(int nhash1) {
   }
 }
 
-void LinkLearnRecord(int nhash1, int64_t newOffset) {
+int WriteLink(int64_t position, int64_t record) {
   uint8_t bytes[4];
-  StoreLE32(bytes, uint32_t(newOffset));
-  WriteBinary(LearnFile, FindChainTail(nhash1), bytes, 4);
+  StoreLE32(bytes, uint32_t(record));
+  return WriteBinary(LearnFile, position, bytes, 4);
+}
+
+// The first whole-record position at or past the end of the file: a record
+// cut short there stays out of the way of the next one.
+int64_t NextRecordOffset(int64_t length) {
+  const int64_t records = (length - LEARN_HEADER_SIZE + LEARN_RECORD_SIZE - 1) / LEARN_RECORD_SIZE;
+  return LEARN_HEADER_SIZE + LEARN_RECORD_SIZE * records;
 }
 
 void PackRecord(uint8_t *bytes, int nhash1, int nhash2, int depth, int evaluation, Move move) {
@@ -140,24 +148,30 @@ void FindLearnRecord(int nhash1, int nhash2, int *depth, int *evaluation, int *m
   }
 }
 
-void AppendLearnRecord(int nhash1, int nhash2, int depth, int evaluation, Move move) {
-  if (LearnFile < 0) return;
-  // 1. At the end of the file.
-  const int64_t newOffset = BinaryFileLength(LearnFile);
-  if (newOffset < LEARN_HEADER_SIZE || newOffset > LAST_RECORD_OFFSET) return;
-  // 2.-3. The record first and the link to it after, so that an interrupted
+int AppendLearnRecord(int nhash1, int nhash2, int depth, int evaluation, Move move) {
+  if (LearnFile < 0) return 0;
+  // 1. At the end of the file, on a whole-record position.
+  const int64_t length = BinaryFileLength(LearnFile);
+  if (length < LEARN_HEADER_SIZE) return 0;
+  const int64_t newOffset = NextRecordOffset(length);
+  if (newOffset > LAST_RECORD_OFFSET) return 0;
+  // 2. The last link of the chain, found in the file as it is now: a record
+  // cut short at its end ends the chain, and its bytes are never taken for
+  // a link once the new record has lengthened the file.
+  const int64_t tail = FindChainTail(nhash1, length);
+  // 3. The record first and the link to it after, so that an interrupted
   // append leaves at most an unreachable record, never a link to nothing.
   uint8_t bytes[LEARN_RECORD_SIZE];
   PackRecord(bytes, nhash1, nhash2, depth, evaluation, move);
   StoreLE32(bytes + LEARN_NEXT_FIELD, 0);
-  if (!WriteBinary(LearnFile, newOffset, bytes, LEARN_RECORD_SIZE)) return;
-  LinkLearnRecord(nhash1, newOffset);
+  if (!WriteBinary(LearnFile, newOffset, bytes, LEARN_RECORD_SIZE)) return 0;
+  return WriteLink(tail, newOffset);
 }
 
-void RewriteLearnRecord(int nhash1, int nhash2, int depth, int evaluation, Move move,
-                        int offset) {
-  if (LearnFile < 0 || offset < LEARN_HEADER_SIZE) return;
+int RewriteLearnRecord(int nhash1, int nhash2, int depth, int evaluation, Move move,
+                       int offset) {
+  if (LearnFile < 0 || offset < LEARN_HEADER_SIZE) return 0;
   uint8_t bytes[LEARN_NEXT_FIELD];
   PackRecord(bytes, nhash1, nhash2, depth, evaluation, move);
-  WriteBinary(LearnFile, offset, bytes, LEARN_NEXT_FIELD);
+  return WriteBinary(LearnFile, offset, bytes, LEARN_NEXT_FIELD);
 }

@@ -117,14 +117,16 @@ void StoreLearnRecord(int index) {
   // 1.
   int depth = 0, evaluation = 0, move = 0, offset = 0;
   FindLearnRecord(r.nhash1, r.nhash2, &depth, &evaluation, &move, &offset);
+  // 2.-3. Known: rewritten in place; new: appended. The log tells only of
+  // records that reached the file.
   if (offset != 0) {
-    // 2. Known: rewritten in place.
-    if (LogLearningIntoFile) LogLearning("Refresh:", r.depth, r.oldEvaluation, r.newEvaluation, r.text);
-    RewriteLearnRecord(r.nhash1, r.nhash2, r.depth, r.newEvaluation, r.move, offset);
+    if (RewriteLearnRecord(r.nhash1, r.nhash2, r.depth, r.newEvaluation, r.move, offset) &&
+        LogLearningIntoFile)
+      LogLearning("Refresh:", r.depth, r.oldEvaluation, r.newEvaluation, r.text);
   } else {
-    // 3. New: appended.
-    if (LogLearningIntoFile) LogLearning("Add:", r.depth, r.oldEvaluation, r.newEvaluation, r.text);
-    AppendLearnRecord(r.nhash1, r.nhash2, r.depth, r.newEvaluation, r.move);
+    if (AppendLearnRecord(r.nhash1, r.nhash2, r.depth, r.newEvaluation, r.move) &&
+        LogLearningIntoFile)
+      LogLearning("Add:", r.depth, r.oldEvaluation, r.newEvaluation, r.text);
   }
 }
 

@@ -178,6 +178,9 @@ int NodeLearningProbe(int depth, int *score) {
   FindLearnRecord(int(uint32_t(PositionKey)), int(uint32_t(PositionKey >> 16)), &recordDepth,
                   &evaluation, &move, &offset);
   if (offset == 0 || recordDepth < depth) return 0;
+  // The engine stores only scores within the mate bounds; anything else is
+  // damage, and taking it would break the negation at the parent.
+  if (evaluation < -MATE || evaluation > MATE) return 0;
   *score = evaluation;
   return 1;
 }

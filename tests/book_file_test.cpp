@@ -3,6 +3,7 @@
 // positions, the "bkm" listing and damaged books.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,63 @@ TEST_F(BookFileTest, DamagedBooksAreReadSafely) {
         EXPECT_EQ(after[i], d.bytes[i]) << d.name << " byte " << i;
       }
     }
+  }
+}
+
+// A move list that overlaps the header or the index, or runs past the end of
+// the file, is not the position's list: no move is chosen from it or listed,
+// and book learning writes nothing there (it used to raise the record count
+// in the header). The hand-made book has two index records, the start
+// position's and one whose key bytes read as an e2e4 entry, with the reserved
+// header bytes and the count reading as one too; its sound list lies right
+// behind the index and ends with the file.
+TEST_F(BookFileTest, AMoveListOutsideItsPlaceIsNeitherPlayedNorWritten) {
+  std::vector<uint8_t> book(BOOK_HEADER_TEXT, BOOK_HEADER_TEXT + 24);
+  book.resize(65, 0);
+  PutBytesLE32(book, 24, 1);
+  book[29] = 1, book[30] = 12, book[31] = 28;  // reserved: n = 1, e2e4
+  PutBytesLE32(book, 32, 2);
+  PutBytesLE32(book, 36, 0xDEEA69CDu);
+  PutBytesLE32(book, 40, 0x9B8639E0u);
+  PutBytesLE32(book, 48, 0x001C0C01u);  // n = 1, e2e4, no games
+  PutBytesLE32(book, 56, 60);
+  const uint8_t list[5] = {1, 12, 28, 2, 0};  // e2e4, one win
+  std::copy(list, list + 5, book.begin() + 60);
+  struct {
+    const char *name;
+    uint32_t listOffset;
+    size_t length;
+    bool sound;
+  } cases[] = {
+      {"behind the index, up to the end", 60, 65, true},
+      {"in the reserved header bytes", 29, 65, false},
+      {"at the header's first byte", 0, 65, false},
+      {"in the index", 48, 65, false},
+      {"one byte short at the end", 60, 64, false},
+      {"at the end of the file", 65, 65, false},
+  };
+  for (const auto &c : cases) {
+    std::vector<uint8_t> bytes = book;
+    PutBytesLE32(bytes, 44, c.listOffset);
+    bytes.resize(c.length);
+    const std::string path = dir_.File("lists.obk");
+    WriteBytes(path, bytes);
+    ASSERT_TRUE(OpenBookQuietly(path)) << c.name;
+    NewGame();
+    char text[8];
+    EXPECT_STREQ(MoveToText(text, ChooseBookMove()), c.sound ? "e2e4" : "0000") << c.name;
+    ::testing::internal::CaptureStdout();
+    ListBookMoves();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              c.sound ? "1 moves from current pos in book:\ne2e4 100% (not less than 1 game(s))\n"
+                      : "No moves from current pos in book\n")
+        << c.name;
+    ASSERT_TRUE(PlayMoves({"e2e4", "e7e5"}));
+    BookLearningDone = 0;
+    LearnBookGame(1);
+    CloseBook();
+    if (c.sound) bytes[63] = 4;
+    EXPECT_EQ(FileBytes(path), bytes) << c.name;
   }
 }
 

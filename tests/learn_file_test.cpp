@@ -3,6 +3,8 @@
 // a stored score under its gate.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -136,6 +138,69 @@ TEST_F(LearnFileTest, DamagedChainsEndTheWalk) {
   }
 }
 
+// A record cut short at the end of the file (a crash or a full disk) is not
+// read. The next record goes to the next whole-record position: when its
+// bucket links to the cut record, that link is taken over; when another
+// bucket does, the cut record then reads as the end of that chain, and a
+// record added there is linked from the cut record's link field, which lies
+// before the new record.
+TEST_F(LearnFileTest, ACutRecordIsNeverOverlappedByTheNextOne) {
+  const uint32_t first = 262167, second = first + 24, third = second + 24, fourth = third + 24;
+  struct {
+    const char *name;
+    int cutNhash1;  // bucket 9 behind the first record, or bucket 10 alone
+    size_t kept;    // bytes of the cut record left in the file
+    int newNhash1;
+  } cases[] = {
+      {"behind another record, 1 byte left", 0x00010009, 1, 0x00020009},
+      {"behind another record, 12 bytes left", 0x00010009, 12, 0x00020009},
+      {"behind another record, 20 bytes left", 0x00010009, 20, 0x00020009},
+      {"behind another record, 23 bytes left", 0x00010009, 23, 0x00020009},
+      {"first of its bucket, 4 bytes left", 0x0000000A, 4, 0x0001000A},
+      {"first of its bucket, 21 bytes left", 0x0000000A, 21, 0x0001000A},
+      {"in another bucket, 8 bytes left", 0x0000000A, 8, 0x00020009},
+      {"in another bucket, 20 bytes left", 0x0000000A, 20, 0x00020009},
+  };
+  for (const auto &c : cases) {
+    std::remove(dir_.File("Learn.lr1").c_str());
+    Open();
+    AppendLearnRecord(0x00000009, 1, 400, 11, 0);
+    AppendLearnRecord(c.cutNhash1, 2, 400, 22, 0);
+    CloseLearnFile();
+    std::vector<uint8_t> cut = FileBytes(path_);
+    cut.resize(second + c.kept);
+    WriteBytes(path_, cut);
+    Open();
+    EXPECT_EQ(Find(c.cutNhash1, 2), std::vector<int>{0}) << c.name;
+    AppendLearnRecord(c.newNhash1, 3, 450, -147, 1024);
+    EXPECT_EQ(Find(c.newNhash1, 3), (std::vector<int>{int(third), 450, -147, 1024})) << c.name;
+    EXPECT_EQ(Find(0x00000009, 1), (std::vector<int>{int(first), 400, 11, 0})) << c.name;
+    std::vector<uint8_t> expected = cut;
+    expected.resize(fourth, 0);
+    const uint32_t fields[6] = {450, uint32_t(-147), 1024, uint32_t(c.newNhash1), 3, 0};
+    for (int f = 0; f < 6; f++) PutBytesLE32(expected, third + 4 * f, fields[f]);
+    // The link to the new record: where the chain of its bucket ended.
+    const bool sameBucket = (c.cutNhash1 & 0xFFFF) == (c.newNhash1 & 0xFFFF);
+    if ((c.newNhash1 & 0xFFFF) == 9)
+      PutBytesLE32(expected, first + 20, third);
+    else
+      PutBytesLE32(expected, 23 + 4 * 10, third);
+    EXPECT_EQ(FileBytes(path_), expected) << c.name;
+    if (!sameBucket) {
+      // The cut record's bucket gains a record behind it.
+      AppendLearnRecord(0x0003000A, 4, 500, -200, 2048);
+      EXPECT_EQ(Find(0x0003000A, 4), (std::vector<int>{int(fourth), 500, -200, 2048})) << c.name;
+      EXPECT_EQ(Find(c.newNhash1, 3), (std::vector<int>{int(third), 450, -147, 1024})) << c.name;
+      PutBytesLE32(expected, second + 20, fourth);
+      expected.resize(fourth + 24, 0);
+      const uint32_t more[5] = {500, uint32_t(-200), 2048, 0x0003000A, 4};
+      for (int f = 0; f < 5; f++) PutBytesLE32(expected, fourth + 4 * f, more[f]);
+      EXPECT_EQ(FileBytes(path_), expected) << c.name;
+    }
+    CloseLearnFile();
+  }
+}
+
 TEST_F(LearnFileTest, AFileThatCannotBeUsedIsLeftAlone) {
   // Shorter than its header: refused, not written.
   const std::string shortFile = dir_.File("short.lr1");
@@ -205,6 +270,92 @@ TEST_F(LearnFileTest, TheSearchTakesAStoredScoreUnderItsGate) {
   UseLearningData = 0;
   EngineSide = WHITE;
   FiftyMoveCounter = 0;
+}
+
+// A stored score outside the mate bounds, which the engine never writes, is
+// damage: the record counts as absent and the node is searched. Taken, the
+// least int could not be negated by the parent.
+TEST_F(LearnFileTest, TheSearchTakesOnlyScoresWithinTheMateBounds) {
+  Open();
+  ResetSearch();
+  PipedStdin input;
+  LoadFen("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
+  const int nhash1 = int32_t(uint32_t(PositionKey)), nhash2 = int32_t(uint32_t(PositionKey >> 16));
+  AppendLearnRecord(nhash1, nhash2, 600, 0, 0);
+  int offset = 0;
+  {
+    int depth = 0, evaluation = 0, move = 0;
+    FindLearnRecord(nhash1, nhash2, &depth, &evaluation, &move, &offset);
+    ASSERT_NE(offset, 0);
+  }
+  UseLearningData = 1;
+  EngineSide = WHITE;
+  FiftyMoveCounter = 0;
+  auto searchNode = [] {
+    ClearHash();
+    Ply = 1;
+    MoveListTop = 0;
+    PlyStack[0].flags = 0;
+    PlyStack[1].inCheck = 1;
+    return search(-100, 100, 420, 0);
+  };
+  UseLearningData = 0;
+  const int searched = searchNode();
+  UseLearningData = 1;
+  ASSERT_LT(searched, -MATE_BOUND);
+  struct {
+    int stored;
+    bool taken;
+  } cases[] = {
+      {0, true},          {-147, true},      {MATE, true},       {-MATE, true},
+      {MATE + 1, false},  {-MATE - 1, false}, {INT32_MAX, false}, {INT32_MIN, false},
+      {620756845, false},
+  };
+  for (const auto &c : cases) {
+    RewriteLearnRecord(nhash1, nhash2, 600, c.stored, 0, offset);
+    EXPECT_EQ(searchNode(), c.taken ? c.stored : searched) << c.stored;
+  }
+  Ply = 0;
+  UseLearningData = 0;
+}
+
+// Through the parent, which negates the child's score: after 1.e4 f6 2.Qh5+
+// Black's only move is g7g6, into the stored position with White to move.
+TEST_F(LearnFileTest, AScoreOutsideTheBoundsNeverReachesTheParent) {
+  Open();
+  ResetSearch();
+  PipedStdin input;
+  LoadFen("rnbqkbnr/ppppp2p/5pp1/7Q/4P3/8/PPPP1PPP/RNB1KBNR w KQkq - 0 3");
+  const int nhash1 = int32_t(uint32_t(PositionKey)), nhash2 = int32_t(uint32_t(PositionKey >> 16));
+  AppendLearnRecord(nhash1, nhash2, 600, 0, 0);
+  int offset = 0;
+  {
+    int depth = 0, evaluation = 0, move = 0;
+    FindLearnRecord(nhash1, nhash2, &depth, &evaluation, &move, &offset);
+    ASSERT_NE(offset, 0);
+  }
+  EngineSide = WHITE;
+  auto searchParent = [](int useData) {
+    LoadFen("rnbqkbnr/ppppp1pp/5p2/7Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2");
+    ResetSearch();
+    UseLearningData = useData;
+    Ply = 1;
+    MoveListTop = 0;
+    PlyStack[0].flags = 0;
+    PlyStack[1].inCheck = 1;
+    return search(-MATE, MATE, 480, 0);
+  };
+  const int searched = searchParent(0);
+  struct {
+    int stored;
+    bool taken;
+  } cases[] = {{-147, true}, {INT32_MIN, false}, {-MATE - 1, false}};
+  for (const auto &c : cases) {
+    RewriteLearnRecord(nhash1, nhash2, 600, c.stored, 0, offset);
+    EXPECT_EQ(searchParent(1), c.taken ? -c.stored : searched) << c.stored;
+  }
+  Ply = 0;
+  UseLearningData = 0;
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // learning file and "learn.log" receive, and the game left as it was.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -223,6 +226,63 @@ TEST_F(PositionLearningTest, AConfirmedFallIsWrittenAndLogged) {
   EXPECT_EQ(Log(), LogLine(logStart_, "Add:", 450, 30, -20, START_WITH_E4) +
                        LogLine(logStart_ + 1, "Refresh:", 570, 100, 0, START_WITH_E4));
   EXPECT_EQ(LearnLogCount, logStart_ + 2);
+}
+
+// "learn.log" tells only of records that reached the file, and each reads
+// back as logged: behind a record cut short at the end of the file, near the
+// 2^31 offset limit, and past it, where nothing is stored.
+TEST_F(PositionLearningTest, TheLogTellsOfWhatWasStored) {
+  LogLearningIntoFile = 1;
+  const int64_t lastFit = 2147483607;  // the last record position below 2^31
+  struct {
+    const char *name;
+    int64_t length;     // the file made this long first (0: a cut record instead)
+    int64_t stored;     // where the record lands, 0 when nowhere
+  } cases[] = {
+      {"behind a cut record of its bucket", 0, 262167 + 24},
+      {"at the last position", lastFit, lastFit},
+      {"rounded up to the last position", lastFit - 7, lastFit},
+      {"past the last position", lastFit + 1, 0},
+      {"at 2^31", int64_t(1) << 31, 0},
+  };
+  for (const auto &c : cases) {
+    CloseLearnFile();
+    ASSERT_EQ(std::remove("Learn.lr1"), 0) << c.name;
+    std::remove("learn.log");
+    ::testing::internal::CaptureStdout();
+    OpenLearnFile("Learn.lr1");
+    ::testing::internal::GetCapturedStdout();
+    if (c.length == 0) {
+      // Another position of the start position's bucket, cut after 20 bytes.
+      AppendLearnRecord(START_NHASH1 ^ 0x10000, 5, 600, 70, 0);
+      ASSERT_EQ(truncate("Learn.lr1", 262167 + 20), 0);
+    } else {
+      ASSERT_EQ(truncate("Learn.lr1", c.length), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(stat("Learn.lr1", &before), 0);
+    const int count = LearnLogCount;
+    NewGame();
+    QueueLearnRecord(START_NHASH1, START_NHASH2, ParseMoveText("e2e4"), 30, -20, 450);
+    FlushLearnQueue();
+    int depth = 0, evaluation = 0, move = 0, offset = 0;
+    FindLearnRecord(START_NHASH1, START_NHASH2, &depth, &evaluation, &move, &offset);
+    struct stat after;
+    ASSERT_EQ(stat("Learn.lr1", &after), 0);
+    EXPECT_EQ(offset, c.stored) << c.name;
+    if (c.stored != 0) {
+      EXPECT_EQ(Log(), LogLine(count, "Add:", 450, 30, -20, START_WITH_E4)) << c.name;
+      EXPECT_EQ(LearnLogCount, count + 1) << c.name;
+      EXPECT_EQ(depth, 450) << c.name;
+      EXPECT_EQ(evaluation, -20) << c.name;
+      EXPECT_EQ(move, ParseMoveText("e2e4")) << c.name;
+      EXPECT_EQ(int64_t(after.st_size), c.stored + 24) << c.name;
+    } else {
+      EXPECT_NE(access("learn.log", F_OK), 0) << c.name;
+      EXPECT_EQ(LearnLogCount, count) << c.name;
+      EXPECT_EQ(after.st_size, before.st_size) << c.name;
+    }
+  }
 }
 
 TEST_F(PositionLearningTest, WithoutLoggingNoLogIsWritten) {
