@@ -30,6 +30,13 @@ class LearnFileTest : public BookStateTest {
     if (offset == 0) return {0};
     return {offset, depth, evaluation, move};
   }
+  // A record of depth 600 for the position on the board: its offset and keys.
+  static int StoreForBoard(int *nhash1, int *nhash2) {
+    *nhash1 = int32_t(uint32_t(PositionKey));
+    *nhash2 = int32_t(uint32_t(PositionKey >> 16));
+    AppendLearnRecord(*nhash1, *nhash2, 600, 0, 0);
+    return Find(*nhash1, *nhash2)[0];
+  }
   std::string path_;
 };
 
@@ -280,14 +287,9 @@ TEST_F(LearnFileTest, TheSearchTakesOnlyScoresWithinTheMateBounds) {
   ResetSearch();
   PipedStdin input;
   LoadFen("rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
-  const int nhash1 = int32_t(uint32_t(PositionKey)), nhash2 = int32_t(uint32_t(PositionKey >> 16));
-  AppendLearnRecord(nhash1, nhash2, 600, 0, 0);
-  int offset = 0;
-  {
-    int depth = 0, evaluation = 0, move = 0;
-    FindLearnRecord(nhash1, nhash2, &depth, &evaluation, &move, &offset);
-    ASSERT_NE(offset, 0);
-  }
+  int nhash1 = 0, nhash2 = 0;
+  const int offset = StoreForBoard(&nhash1, &nhash2);
+  ASSERT_NE(offset, 0);
   UseLearningData = 1;
   EngineSide = WHITE;
   FiftyMoveCounter = 0;
@@ -326,14 +328,9 @@ TEST_F(LearnFileTest, AScoreOutsideTheBoundsNeverReachesTheParent) {
   ResetSearch();
   PipedStdin input;
   LoadFen("rnbqkbnr/ppppp2p/5pp1/7Q/4P3/8/PPPP1PPP/RNB1KBNR w KQkq - 0 3");
-  const int nhash1 = int32_t(uint32_t(PositionKey)), nhash2 = int32_t(uint32_t(PositionKey >> 16));
-  AppendLearnRecord(nhash1, nhash2, 600, 0, 0);
-  int offset = 0;
-  {
-    int depth = 0, evaluation = 0, move = 0;
-    FindLearnRecord(nhash1, nhash2, &depth, &evaluation, &move, &offset);
-    ASSERT_NE(offset, 0);
-  }
+  int nhash1 = 0, nhash2 = 0;
+  const int offset = StoreForBoard(&nhash1, &nhash2);
+  ASSERT_NE(offset, 0);
   EngineSide = WHITE;
   auto searchParent = [](int useData) {
     LoadFen("rnbqkbnr/ppppp1pp/5p2/7Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2");
