@@ -37,6 +37,15 @@ class LearnFileTest : public BookStateTest {
     AppendLearnRecord(*nhash1, *nhash2, 600, 0, 0);
     return Find(*nhash1, *nhash2)[0];
   }
+  // The node search at ply 1 of a side in check, from an empty table.
+  static int SearchInCheck(int alpha, int beta, int depth) {
+    ClearHash();
+    Ply = 1;
+    MoveListTop = 0;
+    PlyStack[0].flags = 0;
+    PlyStack[1].inCheck = 1;
+    return search(alpha, beta, depth, 0);
+  }
   std::string path_;
 };
 
@@ -258,15 +267,10 @@ TEST_F(LearnFileTest, TheSearchTakesAStoredScoreUnderItsGate) {
       {"fifty-move counter 70", 1, WHITE, 420, 70, false},
   };
   for (const auto &c : cases) {
-    ClearHash();
     UseLearningData = c.useData;
     EngineSide = c.engineSide;
     FiftyMoveCounter = c.fifty;
-    Ply = 1;
-    MoveListTop = 0;
-    PlyStack[0].flags = 0;
-    PlyStack[1].inCheck = 1;
-    const int score = search(-100, 100, c.depth, 0);
+    const int score = SearchInCheck(-100, 100, c.depth);
     if (c.taken) {
       EXPECT_EQ(score, 1234) << c.name;
     } else {
@@ -290,17 +294,9 @@ TEST_F(LearnFileTest, TheSearchTakesOnlyScoresWithinTheMateBounds) {
   int nhash1 = 0, nhash2 = 0;
   const int offset = StoreForBoard(&nhash1, &nhash2);
   ASSERT_NE(offset, 0);
-  UseLearningData = 1;
   EngineSide = WHITE;
   FiftyMoveCounter = 0;
-  auto searchNode = [] {
-    ClearHash();
-    Ply = 1;
-    MoveListTop = 0;
-    PlyStack[0].flags = 0;
-    PlyStack[1].inCheck = 1;
-    return search(-100, 100, 420, 0);
-  };
+  auto searchNode = [] { return SearchInCheck(-100, 100, 420); };
   UseLearningData = 0;
   const int searched = searchNode();
   UseLearningData = 1;
@@ -336,11 +332,7 @@ TEST_F(LearnFileTest, AScoreOutsideTheBoundsNeverReachesTheParent) {
     LoadFen("rnbqkbnr/ppppp1pp/5p2/7Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq - 1 2");
     ResetSearch();
     UseLearningData = useData;
-    Ply = 1;
-    MoveListTop = 0;
-    PlyStack[0].flags = 0;
-    PlyStack[1].inCheck = 1;
-    return search(-MATE, MATE, 480, 0);
+    return SearchInCheck(-MATE, MATE, 480);
   };
   const int searched = searchParent(0);
   struct {
